@@ -1,0 +1,36 @@
+// Error types shared by every subsystem. Errors are exceptions carrying the message the player
+// sees; errors about a file also carry the file's path so the message can name it.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kestel {
+
+// A fatal error with the message text the game shows ("Invalid Hero", "Zlib Error", ...).
+class Error : public std::runtime_error {
+public:
+  explicit Error(const std::string& message) : std::runtime_error(message), message_(message) {}
+  // The bare message without any file name.
+  const std::string& Message() const { return message_; }
+
+protected:
+  Error(const std::string& what, const std::string& message)
+      : std::runtime_error(what), message_(message) {}
+
+private:
+  std::string message_;
+};
+
+// An error reading or writing a file: what() is "PATH: MESSAGE", Message() the bare text.
+class FileError : public Error {
+public:
+  FileError(const std::string& path, const std::string& message)
+      : Error(path + ": " + message, message), path_(path) {}
+  const std::string& Path() const { return path_; }
+
+private:
+  std::string path_;
+};
+
+}  // namespace kestel

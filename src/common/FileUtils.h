@@ -1,0 +1,29 @@
+// Small file-system helpers used across subsystems: whole-file reads, atomic writes, and the
+// case-blind name matching that game folders written on a case-blind system need.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestel {
+
+// Reads the whole file; raises FileError naming the path when it cannot be opened or read.
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+
+// Writes through a temporary file in the same folder, flushed and renamed over the target, so a
+// failed write leaves the old file intact. Raises FileError on failure.
+void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
+
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+
+// Returns `path` with a trailing '/' (added only when missing; "" stays "").
+std::string IncludeDelimiter(const std::string& path);
+
+// Finds `name` in `folder` ignoring ASCII case; returns the full path of the entry as it is
+// stored, or nothing. An exact match wins over a case-blind one.
+std::optional<std::string> FindNoCase(const std::string& folder, const std::string& name);
+
+}  // namespace kestel

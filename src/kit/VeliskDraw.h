@@ -1,0 +1,130 @@
+// TVeliskDraw: the one display driver. Owns the 320 x 240 board, shows it through the platform,
+// paces the game loop to a fixed frame schedule, turns F4 / Alt+Enter / F5 / F12 into mode
+// changes and the soft reset, and is the application-wide error handler. Owned by the root
+// object (TFormLcfGameMain), which sets OnMain to its per-frame handler.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "kit/VeliskSheet.h"
+#include "platform/Platform.h"
+
+namespace kestel {
+
+enum class TScreenMode { smWindow, smFullScreen };
+
+// Raised by F12: unwinds whatever runs; the idle loop swallows it and starts OnMain afresh.
+class EVeliskDrawReset : public std::exception {
+public:
+  const char* what() const noexcept override { return "reset"; }
+};
+
+// Raised when the application has been told to terminate; shown to nobody.
+class EVeliskDrawAbort : public std::exception {
+public:
+  const char* what() const noexcept override { return "abort"; }
+};
+
+// Watches frame slots: the headless harness counts frames, takes screenshots and feeds
+// scripted input through it. A frame slot is one call of WaitFrame.
+class TFrameObserver {
+public:
+  virtual ~TFrameObserver() = default;
+  virtual void OnPresent(const TVeliskBoard& board) {}
+  // At the start of wait number `slot` (counted from 0).
+  virtual void OnWaitBegin(int64_t slot) {}
+  // After wait number `slot` returned; the next frame (slot + 1) starts.
+  virtual void OnWaitEnd(int64_t slot) {}
+};
+
+class TVeliskDraw : public platform::EventSink {
+public:
+  static constexpr int kWidth = 320, kHeight = 240;
+
+  explicit TVeliskDraw(platform::Platform& platform);
+
+  // Published properties.
+  int FrameRate() const { return frameRate_; }
+  void SetFrameRate(int value);
+  double FrameMs() const { return frameMs_; }
+  int MaxLag() const { return maxLag_; }
+  void SetMaxLag(int value);
+  TScreenMode ScreenMode() const { return screenMode_; }
+  void SetScreenMode(TScreenMode mode);
+  bool ScreenZoom() const { return screenZoom_; }
+  void SetScreenZoom(bool zoom);
+  bool UseMovie = true;
+
+  std::function<void()> OnMain;
+  // Every key and mouse-button change, before the driver's own keys act.
+  std::function<void(const platform::KeyEvent&)> OnKeyEvent;
+  std::function<void(bool active)> OnActiveChange;
+
+  // Opens the window in the current screen mode. The caption is set later by SetCaption.
+  void Initialize();
+  void SetCaption(const std::string& caption);
+  const std::string& Caption() const { return caption_; }
+
+  // The screen board; null once released at close.
+  TVeliskBoard* Board() { return board_.get(); }
+  void ReleaseBoard() { board_.reset(); }
+
+  void Present();
+  void WaitFrame();
+  int Lag();
+  void ResetTiming();
+  void PumpMessages();
+  [[noreturn]] void RequestReset();
+  void ToggleScreenMode();
+
+  // The idle loop: runs OnMain (then WaitFrame) until the application terminates.
+  // Returns the exit status: 0 normal end, 1 after a fatal error.
+  int Run();
+  // Tells the application to end; the next PumpMessages raises EVeliskDrawAbort.
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+  bool InMain() const { return inMain_; }
+  bool Active() const { return active_; }
+  // The application-wide handler for an exception that reached the top.
+  void HandleException(const std::exception& error);
+
+  void SetFrameObserver(TFrameObserver* observer) { observer_ = observer; }
+  int64_t FrameSlot() const { return frameSlot_; }
+  platform::Platform& Platform() { return platform_; }
+
+  // EventSink
+  void OnKey(const platform::KeyEvent& event) override;
+  void OnActivate(bool active) override;
+  void OnQuit() override { terminated_ = true; }
+
+private:
+  int64_t Elapsed() { return static_cast<int64_t>(platform_.Ticks()) - start_; }
+  double DueTime() const { return frameBase_ + frameIndex_ * frameMs_; }
+  void WaitForSlot();
+  void ApplyScreenMode();
+
+  platform::Platform& platform_;
+  std::unique_ptr<TVeliskBoard> board_;
+  std::string caption_ = " ";
+  int frameRate_ = 20;
+  double frameMs_ = 50.0;
+  int maxLag_ = 4;
+  TScreenMode screenMode_ = TScreenMode::smFullScreen;
+  bool screenZoom_ = false;
+  bool windowOpen_ = false;
+  int64_t start_ = 0;
+  int64_t frameBase_ = 0;
+  int frameIndex_ = 0;
+  bool inMain_ = false;
+  bool terminated_ = false;
+  bool failed_ = false;
+  bool active_ = true;
+  int64_t frameSlot_ = 0;
+  TFrameObserver* observer_ = nullptr;
+};
+
+}  // namespace kestel

@@ -1,0 +1,17 @@
+// The shop scene.
+#pragma once
+
+#include "shell/LS_Base.h"
+
+namespace kestel {
+
+class TLcfShopScene : public TLcfScene {
+public:
+  using TLcfScene::TLcfScene;
+  void Reset() override;
+  void Draw() override;
+  void Step() override;
+
+};
+
+}  // namespace kestel

@@ -1,0 +1,228 @@
+// The SDL2 backend: the main window with the board shown through a streaming 5-6-5 texture,
+// keyboard, mouse and joystick events translated to virtual-key codes, and message boxes.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Platform.h"
+
+namespace kestel::platform {
+
+namespace {
+
+constexpr int kBoardW = 320, kBoardH = 240;
+
+int VirtualKeyOf(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return vk::F1 + (k - SDLK_F1);
+  switch (k) {
+    case SDLK_DOWN: return vk::Down;
+    case SDLK_LEFT: return vk::Left;
+    case SDLK_RIGHT: return vk::Right;
+    case SDLK_UP: return vk::Up;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return vk::Return;
+    case SDLK_SPACE: return vk::Space;
+    case SDLK_ESCAPE: return vk::Escape;
+    case SDLK_INSERT: return vk::Insert;
+    case SDLK_BACKSPACE: return vk::Back;
+    case SDLK_TAB: return vk::Tab;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return vk::Shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return vk::Control;
+    case SDLK_LALT:
+    case SDLK_RALT: return vk::Alt;
+    case SDLK_KP_0: return vk::Numpad(0);
+    case SDLK_KP_1: return vk::Numpad(1);
+    case SDLK_KP_2: return vk::Numpad(2);
+    case SDLK_KP_3: return vk::Numpad(3);
+    case SDLK_KP_4: return vk::Numpad(4);
+    case SDLK_KP_5: return vk::Numpad(5);
+    case SDLK_KP_6: return vk::Numpad(6);
+    case SDLK_KP_7: return vk::Numpad(7);
+    case SDLK_KP_8: return vk::Numpad(8);
+    case SDLK_KP_9: return vk::Numpad(9);
+    default: return 0;
+  }
+}
+
+bool DialogsAllowed() {
+  const char* off = std::getenv("KESTEL_NO_DIALOGS");
+  if (off && *off && std::string(off) != "0") return false;
+  // Under Xvfb a message box blocks forever; CI sets CI=true.
+  const char* ci = std::getenv("CI");
+  if (ci && *ci) return false;
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+class SdlPlatform : public Platform {
+public:
+  SdlPlatform() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    start_ = SDL_GetTicks();
+  }
+  ~SdlPlatform() override {
+    CloseWindow();
+    if (joystick_) SDL_JoystickClose(joystick_);
+    SDL_Quit();
+  }
+
+  bool Headless() const override { return false; }
+  uint32_t Ticks() override { return SDL_GetTicks() - start_; }
+  void Sleep(uint32_t ms) override { SDL_Delay(ms); }
+
+  void PumpEvents(EventSink& sink, uint32_t timeoutMs) override {
+    SDL_Event e;
+    if (timeoutMs > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs))) Dispatch(sink, e);
+    while (SDL_PollEvent(&e)) Dispatch(sink, e);
+  }
+
+  void OpenWindow(const std::string& caption, const ScreenSetup& setup) override {
+    if (window_) {
+      SetScreen(setup);
+      return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "kestel: no video output (%s)\n", SDL_GetError());
+      return;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    const int w = setup.zoom ? 2 * kBoardW : kBoardW, h = setup.zoom ? 2 * kBoardH : kBoardH;
+    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               w, h, setup.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!window_) {
+      std::fprintf(stderr, "kestel: cannot open a window (%s)\n", SDL_GetError());
+      return;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_)
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                   kBoardW, kBoardH);
+    setup_ = setup;
+    SDL_ShowCursor(SDL_DISABLE);
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0)
+      joystick_ = SDL_JoystickOpen(0);
+  }
+
+  void SetCaption(const std::string& caption) override {
+    if (window_) SDL_SetWindowTitle(window_, caption.c_str());
+  }
+
+  void SetScreen(const ScreenSetup& setup) override {
+    if (!window_) return;
+    if (setup.fullScreen != setup_.fullScreen)
+      SDL_SetWindowFullscreen(window_, setup.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!setup.fullScreen) {
+      const int w = setup.zoom ? 2 * kBoardW : kBoardW, h = setup.zoom ? 2 * kBoardH : kBoardH;
+      SDL_SetWindowSize(window_, w, h);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    setup_ = setup;
+  }
+
+  void Present(const uint16_t* pixels, int width, int height, int stride) override {
+    if (!texture_ || width != kBoardW || height != kBoardH) return;
+    SDL_UpdateTexture(texture_, nullptr, pixels, stride * 2);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect dest = DestRect();
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void CloseWindow() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+
+  bool ReadJoystick(JoystickState& state) override {
+    state = JoystickState{};
+    if (!joystick_) return false;
+    SDL_JoystickUpdate();
+    state.present = true;
+    state.minX = state.minY = -32768;
+    state.maxX = state.maxY = 32767;
+    state.x = SDL_JoystickGetAxis(joystick_, 0);
+    state.y = SDL_JoystickGetAxis(joystick_, 1);
+    const int n = std::min(SDL_JoystickNumButtons(joystick_), 32);
+    for (int i = 0; i < n; ++i)
+      if (SDL_JoystickGetButton(joystick_, i)) state.buttons |= 1u << i;
+    return true;
+  }
+
+  void ShowMessage(const std::string& caption, const std::string& text, bool error) override {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    if (DialogsAllowed())
+      SDL_ShowSimpleMessageBox(error ? SDL_MESSAGEBOX_ERROR : 0, caption.c_str(), text.c_str(),
+                               window_);
+  }
+
+private:
+  // Window: the board fills the window (320 x 240 or 640 x 480). Full screen: scaled to fit the
+  // desktop with its aspect kept and black bars around it.
+  SDL_Rect DestRect() const {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (!setup_.fullScreen) return SDL_Rect{0, 0, ow, oh};
+    const double scale = std::min(ow / double(kBoardW), oh / double(kBoardH));
+    const int w = static_cast<int>(kBoardW * scale), h = static_cast<int>(kBoardH * scale);
+    return SDL_Rect{(ow - w) / 2, (oh - h) / 2, w, h};
+  }
+
+  void Dispatch(EventSink& sink, const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT: sink.OnQuit(); break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        const int code = VirtualKeyOf(e.key.keysym.sym);
+        if (code) sink.OnKey({code, e.type == SDL_KEYDOWN, (e.key.keysym.mod & KMOD_ALT) != 0});
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int code = e.button.button == SDL_BUTTON_LEFT    ? vk::LButton
+                         : e.button.button == SDL_BUTTON_RIGHT ? vk::RButton
+                                                               : 0;
+        if (code) sink.OnKey({code, e.type == SDL_MOUSEBUTTONDOWN, false});
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED: sink.OnActivate(true); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED: sink.OnActivate(false); break;
+          default: break;
+        }
+        break;
+      case SDL_JOYDEVICEADDED:
+        if (!joystick_ && e.jdevice.which == 0) joystick_ = SDL_JoystickOpen(0);
+        break;
+      default: break;
+    }
+  }
+
+  uint32_t start_ = 0;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Joystick* joystick_ = nullptr;
+  ScreenSetup setup_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+
+}  // namespace kestel::platform

@@ -1,0 +1,109 @@
+#include "shell/CommandLine.h"
+
+#include <charconv>
+
+namespace kestel {
+
+namespace {
+
+template <typename T>
+T ParseNumber(const std::string& option, const std::string& text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty())
+    throw UsageError(option + ": '" + text + "' is not a valid number");
+  return value;
+}
+
+}  // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  TCommandLine cl;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
+      cl.positional.push_back(arg);
+      continue;
+    }
+    std::string name = arg, value;
+    bool hasValue = false;
+    if (const size_t eq = arg.find('='); eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      hasValue = true;
+    }
+    auto takeValue = [&]() -> std::string {
+      if (hasValue) return value;
+      if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
+      return args[++i];
+    };
+    auto noValue = [&] {
+      if (hasValue) throw UsageError(name + " takes no value");
+    };
+    if (name == "--game") cl.gameDir = takeValue();
+    else if (name == "--window") { noValue(); cl.window = true; }
+    else if (name == "--headless") { noValue(); cl.headless = true; }
+    else if (name == "--frames") {
+      cl.frames = ParseNumber<int64_t>(name, takeValue());
+      if (cl.frames < 0) throw UsageError("--frames: the count must not be negative");
+    } else if (name == "--input") cl.inputFile = takeValue();
+    else if (name == "--screenshot") {
+      const std::string v = takeValue();
+      const size_t colon = v.find(':');
+      if (colon == std::string::npos || colon + 1 >= v.size())
+        throw UsageError("--screenshot expects FRAME:PATH, got '" + v + "'");
+      TScreenshotRequest shot;
+      shot.frame = ParseNumber<int64_t>(name, v.substr(0, colon));
+      if (shot.frame < 0) throw UsageError("--screenshot: the frame must not be negative");
+      shot.path = v.substr(colon + 1);
+      cl.screenshots.push_back(shot);
+    } else if (name == "--audio-log") cl.audioLog = takeValue();
+    else if (name == "--seed") cl.seed = ParseNumber<uint64_t>(name, takeValue());
+    else if (name == "--encoding") cl.encoding = takeValue();
+    else if (name == "--help") { noValue(); cl.help = true; }
+    else if (name == "--version") { noValue(); cl.version = true; }
+    else throw UsageError("unknown option " + name);
+  }
+  return cl;
+}
+
+TStartupFlags EvaluateArguments(const std::vector<std::string>& positional,
+                                const std::string& testPlayKeyword) {
+  auto arg = [&](size_t n) { return n <= positional.size() ? positional[n - 1] : std::string(); };
+  TStartupFlags f;
+  f.BattleTestMode = arg(1) == "BattleTest";
+  f.TestPlayMode = f.BattleTestMode || arg(1) == testPlayKeyword;
+  f.ShowLogos = !f.TestPlayMode;
+  f.ShowTitle = arg(2) != "HideTitle";
+  f.WindowMode = arg(3) == "Window";
+  f.TroopArgument = arg(4);
+  return f;
+}
+
+const char* UsageText() {
+  return "Usage: kestel [OPTIONS] [MODE [HideTitle [Window [TROOP]]]]\n"
+         "\n"
+         "Plays the game in the game folder.\n"
+         "\n"
+         "Positional arguments (as the editor passes them):\n"
+         "  MODE        BattleTest: run one battle against TROOP and end;\n"
+         "              the test-play keyword: test play (debug keys on)\n"
+         "  HideTitle   no title picture or music\n"
+         "  Window      start in a window instead of full screen\n"
+         "  TROOP       troop ID for a battle test\n"
+         "\n"
+         "Options:\n"
+         "  --game DIR            game folder (default: the current directory)\n"
+         "  --window              start in a window\n"
+         "  --headless            no window, no sound device, virtual clock\n"
+         "  --frames N            stop after N frames, exit status 0\n"
+         "  --input FILE          scripted input: lines 'FRAME KEY [HOLD]'\n"
+         "  --screenshot F:PATH   write the screen as PNG after frame F (repeatable)\n"
+         "  --audio-log PATH      log every audio call with its arguments\n"
+         "  --seed N              seed of the random stream\n"
+         "  --encoding CP         code page of the game's text (932 or 1252)\n"
+         "  --help, --version\n";
+}
+
+}  // namespace kestel

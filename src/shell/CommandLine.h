@@ -1,0 +1,57 @@
+// The command line: named options (taken out first, anywhere on the line) and the positional
+// arguments with their fixed meanings (test mode, "HideTitle", "Window", troop ID).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kestel {
+
+// Bad usage: the program prints the message and ends with status 2.
+class UsageError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TScreenshotRequest {
+  int64_t frame = 0;
+  std::string path;
+};
+
+struct TCommandLine {
+  std::string gameDir;           // --game DIR; empty: the current directory
+  bool window = false;           // --window
+  bool headless = false;         // --headless
+  int64_t frames = -1;           // --frames N; -1: no limit
+  std::string inputFile;         // --input FILE
+  std::vector<TScreenshotRequest> screenshots;  // --screenshot F:PATH
+  std::string audioLog;          // --audio-log PATH
+  std::optional<uint64_t> seed;  // --seed N
+  std::string encoding;          // --encoding CP
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> positional;
+};
+
+// Raises UsageError for an unknown option, a missing or malformed value.
+TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// What the positional arguments mean.
+struct TStartupFlags {
+  bool BattleTestMode = false;
+  bool TestPlayMode = false;
+  bool ShowLogos = true;
+  bool ShowTitle = true;
+  bool WindowMode = false;   // third argument is exactly "Window"
+  std::string TroopArgument; // fourth argument, read in battle-test mode
+};
+
+TStartupFlags EvaluateArguments(const std::vector<std::string>& positional,
+                                const std::string& testPlayKeyword);
+
+const char* UsageText();
+
+}  // namespace kestel

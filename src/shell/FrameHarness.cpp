@@ -1,0 +1,122 @@
+#include "shell/FrameHarness.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <map>
+#include <sstream>
+
+#include "kit/VeliskPng.h"
+
+namespace kestel {
+
+using namespace platform::vk;
+
+int ScriptedKeyCode(const std::string& name) {
+  static const std::map<std::string, int> kKeys = {
+      {"down", Down},     {"left", Left},       {"right", Right},       {"up", Up},
+      {"decision", Letter('Z')}, {"cancel", Letter('X')}, {"shift", Shift}, {"ctrl", Control},
+      {"alt", Alt},       {"enter", Return},    {"f4", F4},             {"f5", F5},
+      {"f9", F9},         {"f10", F10},         {"f12", F12}};
+  const auto it = kKeys.find(name);
+  return it == kKeys.end() ? 0 : it->second;
+}
+
+std::vector<TScriptedKeyEvent> ParseScriptedInput(const std::string& text,
+                                                  const std::string& fileName) {
+  std::map<int, std::vector<std::pair<int64_t, int64_t>>> holds;  // key -> [from, to)
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  auto fail = [&](const std::string& why) {
+    throw UsageError(fileName + ":" + std::to_string(lineNo) + ": " + why);
+  };
+  auto number = [&](const std::string& s, const char* what) {
+    int64_t v = -1;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || v < 0)
+      fail(std::string("bad ") + what + " '" + s + "'");
+    return v;
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream fields(line);
+    std::string frameText, keyText, holdText, extra;
+    if (!(fields >> frameText)) continue;
+    if (!(fields >> keyText)) fail("expected FRAME KEY [HOLD]");
+    fields >> holdText;
+    if (fields >> extra) fail("unexpected '" + extra + "'");
+    const int64_t frame = number(frameText, "frame");
+    const int key = ScriptedKeyCode(keyText);
+    if (!key) fail("unknown key '" + keyText + "'");
+    const int64_t hold = holdText.empty() ? 1 : number(holdText, "hold");
+    if (hold == 0) fail("hold must be at least 1 frame");
+    holds[key].push_back({frame, frame + hold});
+  }
+  std::vector<TScriptedKeyEvent> events;
+  for (auto& [key, spans] : holds) {
+    std::sort(spans.begin(), spans.end());
+    int64_t from = spans[0].first, to = spans[0].second;
+    auto emit = [&] {
+      events.push_back({from, key, true});
+      events.push_back({to, key, false});
+    };
+    for (size_t i = 1; i < spans.size(); ++i) {
+      if (spans[i].first <= to) to = std::max(to, spans[i].second);
+      else {
+        emit();
+        from = spans[i].first;
+        to = spans[i].second;
+      }
+    }
+    emit();
+  }
+  // Releases before presses within a frame, so a key released and pressed again is seen anew.
+  std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) {
+    return a.frame != b.frame ? a.frame < b.frame : (!a.down && b.down);
+  });
+  return events;
+}
+
+TFrameHarness::TFrameHarness(TVeliskDraw& draw, int64_t frameLimit,
+                             std::vector<TScreenshotRequest> shots,
+                             std::vector<TScriptedKeyEvent> input)
+    : draw_(draw), frameLimit_(frameLimit), shots_(std::move(shots)), input_(std::move(input)) {}
+
+void TFrameHarness::Start() {
+  if (frameLimit_ == 0) {
+    draw_.Terminate();
+    return;
+  }
+  ApplyInput(0);
+}
+
+void TFrameHarness::ApplyInput(int64_t frame) {
+  while (nextInput_ < input_.size() && input_[nextInput_].frame <= frame) {
+    const TScriptedKeyEvent e = input_[nextInput_++];
+    if (e.vk == Alt) altHeld_ = e.down;
+    draw_.OnKey({e.vk, e.down, altHeld_});  // may raise the reset (F12)
+  }
+}
+
+void TFrameHarness::OnPresent(const TVeliskBoard& board) {
+  if (shots_.empty()) return;
+  std::memcpy(shown_.Pixels(), board.Pixels(),
+              sizeof(uint16_t) * static_cast<size_t>(board.Width()) * board.Height());
+}
+
+void TFrameHarness::OnWaitBegin(int64_t slot) {
+  for (const TScreenshotRequest& shot : shots_)
+    if (shot.frame == slot) SaveBoardPng(shown_, shot.path);
+}
+
+void TFrameHarness::OnWaitEnd(int64_t slot) {
+  if (frameLimit_ >= 0 && slot + 1 >= frameLimit_) {
+    draw_.Terminate();
+    throw EVeliskDrawAbort();
+  }
+  ApplyInput(slot + 1);
+}
+
+}  // namespace kestel

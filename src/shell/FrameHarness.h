@@ -1,0 +1,54 @@
+// The run harness: counts frame slots for --frames, writes --screenshot pictures, and plays a
+// scripted input file into the same key path as the keyboard. Attached to the display driver as
+// its frame observer; works in windowed and headless runs alike.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/VeliskDraw.h"
+#include "shell/CommandLine.h"
+
+namespace kestel {
+
+struct TScriptedKeyEvent {
+  int64_t frame = 0;  // applied at the start of this frame
+  int vk = 0;
+  bool down = false;
+};
+
+// Parses scripted input: one "FRAME KEY [HOLD]" a line, '#' starts a comment. KEY is held from
+// FRAME for HOLD frames (default 1). Overlapping holds of one key merge. Raises UsageError
+// naming the file and line on a bad line. Result sorted by frame.
+std::vector<TScriptedKeyEvent> ParseScriptedInput(const std::string& text,
+                                                  const std::string& fileName);
+
+// Virtual-key code for a scripted key name, 0 when unknown.
+int ScriptedKeyCode(const std::string& name);
+
+class TFrameHarness : public TFrameObserver {
+public:
+  TFrameHarness(TVeliskDraw& draw, int64_t frameLimit, std::vector<TScreenshotRequest> shots,
+                std::vector<TScriptedKeyEvent> input);
+
+  // Applies the input of frame 0; call once before the game loop runs.
+  void Start();
+
+  void OnPresent(const TVeliskBoard& board) override;
+  void OnWaitBegin(int64_t slot) override;
+  void OnWaitEnd(int64_t slot) override;
+
+private:
+  void ApplyInput(int64_t frame);
+
+  TVeliskDraw& draw_;
+  int64_t frameLimit_;
+  std::vector<TScreenshotRequest> shots_;
+  std::vector<TScriptedKeyEvent> input_;
+  size_t nextInput_ = 0;
+  bool altHeld_ = false;
+  TVeliskBoard shown_{TVeliskDraw::kWidth, TVeliskDraw::kHeight};
+};
+
+}  // namespace kestel

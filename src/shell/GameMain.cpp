@@ -1,0 +1,219 @@
+#include "shell/GameMain.h"
+
+#include <cctype>
+#include <chrono>
+#include <unistd.h>
+
+#include "battle/LS_Battle.h"
+#include "common/Error.h"
+#include "common/FileUtils.h"
+#include "game/LS_GameOver.h"
+#include "game/LS_SaveFile.h"
+#include "game/LS_Title.h"
+#include "menus/LS_Menu.h"
+#include "menus/LS_Shop.h"
+#include "presentation/LS_Debug.h"
+#include "presentation/LS_Name.h"
+#include "shell/IniFile.h"
+#include "shell/UserSettings.h"
+#include "world/LS_Field.h"
+
+#include "BuildConfig.h"
+
+namespace kestel {
+
+namespace {
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string WithoutExtension(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// The INI file of that name in the game folder, found without regard to case.
+TIniFile GameIni(const std::string& gameFolder, const std::string& name) {
+  const auto path = FindNoCase(gameFolder, name);
+  return path ? TIniFile(*path) : TIniFile();
+}
+
+}  // namespace
+
+TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TCommandLine& commandLine,
+                                   const std::string& gameFolder, const std::string& exePath,
+                                   std::vector<TScriptedKeyEvent> scriptedInput)
+    : GameFolder(IncludeDelimiter(gameFolder)),
+      Platform(platform),
+      CommandLine(commandLine),
+      Draw(platform),
+      Harness(Draw, commandLine.frames, commandLine.screenshots, std::move(scriptedInput)),
+      exePath_(exePath) {
+  Draw.SetFrameObserver(&Harness);
+}
+
+TFormLcfGameMain::~TFormLcfGameMain() {
+  if (Input) Melvane.MelvaneRelease();
+}
+
+int TFormLcfGameMain::Execute() {
+  if (!CheckEntry()) return 1;
+  FormCreate();
+  try {
+    FormShow();
+  } catch (const std::exception& e) {
+    Draw.HandleException(e);
+    return 1;
+  }
+  try {
+    Harness.Start();
+  } catch (const EVeliskDrawReset&) {
+    // F12 scripted for frame 0: the loop starts afresh anyway.
+  }
+  const int status = Draw.Run();
+  FormCloseQuery();
+  return status;
+}
+
+bool TFormLcfGameMain::CheckEntry() {
+  EnsureUserSettings();
+  const bool fullPackage = GameIni(GameFolder, "KESTEL.ini").ReadBool("KESTEL", "FullPackageFlag", false);
+  const std::string package = ReadRuntimePackagePath();
+  if (!fullPackage && package.empty()) {
+    Platform.ShowMessage("Vorlen", "RunTime Package not found. Install Ressa.exe", false);
+    return false;
+  }
+  if (!Melvane.OpenLog(CommandLine.audioLog)) {
+    Platform.ShowMessage("Vorlen", "cannot write the audio log " + CommandLine.audioLog, false);
+    return false;
+  }
+  if (!Melvane.Load(package)) {
+    Platform.ShowMessage("Vorlen", "Melvane.dll not found", false);
+    return false;
+  }
+  return true;
+}
+
+void TFormLcfGameMain::FormCreate() {
+  Draw.OnMain = [this] { VeliskDrawMain(); };
+  Draw.SetFrameRate(60);
+  Draw.SetMaxLag(20);
+  Draw.SetScreenZoom(true);
+  Draw.UseMovie = true;
+
+  const TStartupFlags flags = EvaluateArguments(CommandLine.positional, build::kTestPlayKeyword);
+  BattleTestMode = flags.BattleTestMode;
+  TestPlayMode = flags.TestPlayMode;
+  ShowLogos = flags.ShowLogos;
+  ShowTitle = flags.ShowTitle;
+  TroopArgument = flags.TroopArgument;
+  Draw.SetScreenMode(flags.WindowMode || CommandLine.window ? TScreenMode::smWindow
+                                                            : TScreenMode::smFullScreen);
+  ExeReadOnly = !exePath_.empty() && ::access(exePath_.c_str(), W_OK) != 0;
+
+  Draw.Initialize();
+  const std::string folder = GameFolder.substr(0, GameFolder.size() - 1);
+  GameFolderName = BaseName(folder);
+  const std::string iniName = WithoutExtension(BaseName(exePath_.empty() ? "kestel" : exePath_)) + ".ini";
+  GameTitle = GameIni(GameFolder, iniName).ReadString("KESTEL", "GameTitle", "Untitled");
+  Draw.SetCaption(GameTitle);
+}
+
+void TFormLcfGameMain::FormShow() {
+  Melvane.MelvaneCreate();
+  Melvane.MelvaneInitMidi();
+  Melvane.MelvaneInitWave();
+  Rng.Seed(CommandLine.seed ? *CommandLine.seed
+                            : static_cast<uint64_t>(
+                                  std::chrono::steady_clock::now().time_since_epoch().count()));
+
+  Input = std::make_unique<TMultiInput>(Platform);
+  Draw.OnKeyEvent = [this](const platform::KeyEvent& e) { Input->OnKey(e); };
+  Draw.OnActiveChange = [this](bool active) { Input->SetActive(active); };
+
+  System.Reset();
+
+  FieldScene = std::make_unique<TLcfFieldScene>(*this);
+  MenuScene = std::make_unique<TLcfMenuScene>(*this);
+  BattleScene = std::make_unique<TLcfBattleScene>(*this);
+  ShopScene = std::make_unique<TLcfShopScene>(*this);
+  NameScene = std::make_unique<TLcfNameScene>(*this);
+  SaveFileScene = std::make_unique<TLcfSaveFileScene>(*this);
+  TitleScene = std::make_unique<TLcfTitleScene>(*this);
+  GameOverScene = std::make_unique<TLcfGameOverScene>(*this);
+  DebugScene = std::make_unique<TLcfDebugScene>(*this);
+  scenes_ = {FieldScene.get(),    MenuScene.get(),  BattleScene.get(),
+             ShopScene.get(),     NameScene.get(),  SaveFileScene.get(),
+             TitleScene.get(),    GameOverScene.get(), DebugScene.get()};
+}
+
+void TFormLcfGameMain::FormCloseQuery() {
+  for (int i = 0; i < 2; ++i) {  // both pages of a flip chain
+    if (TVeliskBoard* board = Draw.Board()) board->Clear();
+    Draw.Present();
+  }
+  Melvane.MelvaneRelease();
+  Draw.ReleaseBoard();
+}
+
+TLcfScene* TFormLcfGameMain::Scene(int id) {
+  return id >= 0 && id < kSceneCount ? scenes_[id] : nullptr;
+}
+
+void TFormLcfGameMain::VeliskDrawMain() {
+  ResetToStart();
+  while (!BattleTestMode || System.SceneId == sidBattle) {
+    const uint8_t before = System.SceneId;
+    ++System.FrameCount;
+    Input->UpdateInput();
+    if (TLcfScene* scene = Scene(System.SceneId)) scene->Step();
+    if (System.SceneId != before) continue;  // a switch frame is neither drawn nor waited for
+
+    const bool onTime = Draw.Lag() < Draw.MaxLag() / 2;
+    const bool forced = System.SceneId == sidField && FieldScene->MustDraw;
+    if (onTime || forced) {
+      if (TLcfScene* scene = Scene(System.SceneId)) scene->Draw();
+      Draw.Present();
+    }
+    Draw.WaitFrame();
+  }
+  Close();  // battle test over
+}
+
+void TFormLcfGameMain::ResetToStart() {
+  Melvane.MelvaneStopMusic();
+  Melvane.MelvaneStopSound();
+  if (TVeliskBoard* board = Draw.Board()) {
+    board->Clear();
+    board->Brightness = 0;
+  }
+  Draw.Present();
+  System.Reset();
+  for (TLcfScene* scene : scenes_)
+    if (scene && scene != DebugScene.get()) scene->Reset();
+  while (Input->KeyHeld(platform::vk::F12)) Draw.WaitFrame();
+  for (int i = 0; i < 20; ++i) Draw.WaitFrame();
+  if (BattleTestMode) SetUpBattleTest();
+  else System.SceneId = sidTitle;
+}
+
+void TFormLcfGameMain::SetUpBattleTest() {
+  System.SceneId = sidBattle;
+  int troop = 0;
+  const std::string& arg = TroopArgument;
+  // A decimal integer, as StrToInt takes it: optional sign, digits, nothing else.
+  size_t pos = 0;
+  bool valid = false;
+  try {
+    troop = std::stoi(arg, &pos, 10);
+    valid = pos == arg.size() && !arg.empty() && !std::isspace(static_cast<unsigned char>(arg[0]));
+  } catch (const std::exception&) {
+    valid = false;
+  }
+  if (!valid) throw Error("Invalid Monsters Group");
+  (void)troop;  // FIXME: handed to the battle scene once battles exist.
+}
+
+}  // namespace kestel

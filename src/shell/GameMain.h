@@ -1,0 +1,106 @@
+// TFormLcfGameMain: the main window and the root object. It owns the display driver, the audio
+// library, the random stream and every program-wide object (input, game files, game state,
+// scenes); they are created once at start-up and reset in place, never re-created. Everything
+// reaches them through this root, so a test can build a fresh one.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Random.h"
+#include "game/LGD_System.h"
+#include "kit/Melvane.h"
+#include "kit/MultiInput.h"
+#include "kit/VeliskDraw.h"
+#include "platform/Platform.h"
+#include "shell/CommandLine.h"
+#include "shell/FrameHarness.h"
+#include "shell/GameScenes.h"
+
+namespace kestel {
+
+class TLcfScene;
+class TLcfFieldScene;
+class TLcfMenuScene;
+class TLcfBattleScene;
+class TLcfShopScene;
+class TLcfNameScene;
+class TLcfSaveFileScene;
+class TLcfTitleScene;
+class TLcfGameOverScene;
+class TLcfDebugScene;
+
+class TFormLcfGameMain {
+public:
+  // `gameFolder` ends with '/'; `exePath` is the executable's own path (for its INI name and
+  // read-only flag).
+  TFormLcfGameMain(platform::Platform& platform, const TCommandLine& commandLine,
+                   const std::string& gameFolder, const std::string& exePath,
+                   std::vector<TScriptedKeyEvent> scriptedInput = {});
+  ~TFormLcfGameMain();  // FormDestroy
+  TFormLcfGameMain(const TFormLcfGameMain&) = delete;
+  TFormLcfGameMain& operator=(const TFormLcfGameMain&) = delete;
+
+  // The whole life of the program after the command line: entry checks, FormCreate, FormShow,
+  // the game loop, FormCloseQuery. Returns the exit status.
+  int Execute();
+
+  // Program entry checks: the run-time package and the audio library. False after showing the
+  // failure message.
+  bool CheckEntry();
+  void FormCreate();
+  void FormShow();
+  void FormCloseQuery();
+  // Closes the main window: the game loop ends.
+  void Close() { Draw.Terminate(); }
+
+  // The per-frame handler: the whole game runs inside one call.
+  void VeliskDrawMain();
+  void ResetToStart();
+  void SetUpBattleTest();
+
+  // The scene with this ID, or null for an ID outside the table.
+  TLcfScene* Scene(int id);
+
+  // Start-up state.
+  std::string GameFolder;
+  std::string GameFolderName;
+  std::string GameTitle = "Untitled";
+  bool BattleTestMode = false;
+  bool TestPlayMode = false;
+  bool ShowLogos = true;
+  bool ShowTitle = true;
+  bool ExeReadOnly = false;
+  std::string TroopArgument;
+
+  platform::Platform& Platform;
+  TCommandLine CommandLine;
+  TVeliskDraw Draw;
+  TMelvane Melvane;
+  Random Rng;
+  TFrameHarness Harness;
+
+  // Created by FormShow, in this order.
+  std::unique_ptr<TMultiInput> Input;
+  TLcfgSystem System;
+  std::unique_ptr<TLcfFieldScene> FieldScene;
+  std::unique_ptr<TLcfMenuScene> MenuScene;
+  std::unique_ptr<TLcfBattleScene> BattleScene;
+  std::unique_ptr<TLcfShopScene> ShopScene;
+  std::unique_ptr<TLcfNameScene> NameScene;
+  std::unique_ptr<TLcfSaveFileScene> SaveFileScene;
+  std::unique_ptr<TLcfTitleScene> TitleScene;
+  std::unique_ptr<TLcfGameOverScene> GameOverScene;
+  std::unique_ptr<TLcfDebugScene> DebugScene;
+
+private:
+  std::string exePath_;
+  std::array<TLcfScene*, kSceneCount> scenes_{};
+};
+
+// The program: parses the command line, picks the platform backend and runs the root.
+int RunProgram(int argc, char** argv);
+
+}  // namespace kestel
