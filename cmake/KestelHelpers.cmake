@@ -1,6 +1,10 @@
 # kestel_library(NAME SOURCES... DEPS ...): one static library per subsystem folder.
 function(kestel_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)  # a subsystem whose units are not written yet
+    set(ARG_SOURCES ${CMAKE_BINARY_DIR}/generated/empty.cpp)
+    file(WRITE ${ARG_SOURCES} "")
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

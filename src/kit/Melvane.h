@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/Platform.h"
+
 namespace kestel {
 
 class TMelvane {
 public:
-  TMelvane() = default;
+  explicit TMelvane(platform::Platform& platform) : platform_(platform) {}
   ~TMelvane();
   TMelvane(const TMelvane&) = delete;
   TMelvane& operator=(const TMelvane&) = delete;
@@ -45,6 +47,7 @@ public:
 private:
   void Log(const char* fmt, ...);
 
+  platform::Platform& platform_;
   FILE* log_ = nullptr;
 };
 

@@ -49,6 +49,7 @@ TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TCommandL
       Platform(platform),
       CommandLine(commandLine),
       Draw(platform),
+      Melvane(platform),
       Harness(Draw, commandLine.frames, commandLine.screenshots, std::move(scriptedInput)),
       exePath_(exePath) {
   Draw.SetFrameObserver(&Harness);
