@@ -1,0 +1,3 @@
+kestel_test(test_kit_draw kit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/VeliskDrawTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MultiInputTest.cpp
+  DEPS kestel_kit)
