@@ -1,0 +1,3 @@
+kestel_test(test_kit_sheet kit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/VeliskPngTest.cpp ${CMAKE_CURRENT_LIST_DIR}/VeliskXyzTest.cpp
+  DEPS kestel_kit ZLIB::ZLIB)
