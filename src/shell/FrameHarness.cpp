@@ -63,7 +63,7 @@ std::vector<TScriptedKeyEvent> ParseScriptedInput(const std::string& text,
       events.push_back({to, key, false});
     };
     for (size_t i = 1; i < spans.size(); ++i) {
-      if (spans[i].first <= to) to = std::max(to, spans[i].second);
+      if (spans[i].first < to) to = std::max(to, spans[i].second);
       else {
         emit();
         from = spans[i].first;

@@ -63,6 +63,8 @@ public:
 
   // The scene with this ID, or null for an ID outside the table.
   TLcfScene* Scene(int id);
+  // Puts another scene object into a slot of the table (tests and tools drive the loop so).
+  void InstallScene(int id, TLcfScene* scene) { scenes_.at(static_cast<size_t>(id)) = scene; }
 
   // Start-up state.
   std::string GameFolder;
