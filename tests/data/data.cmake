@@ -1,3 +1,6 @@
 kestel_test(test_data_catalog data
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CatalogTest.cpp
   DEPS kestel_data)
+kestel_test(test_data_database data
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DatabaseTest.cpp ${CMAKE_CURRENT_LIST_DIR}/EventTest.cpp
+  DEPS kestel_data)

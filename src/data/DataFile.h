@@ -1,0 +1,29 @@
+// Shared steps of the three game-file loaders: finding the file case-blind in the game folder,
+// the signature at its start, and turning a parse failure into an error that names the file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/StreamUtils.h"
+
+namespace kestel {
+
+// The path of `name` in `gameFolder` (which ends with '/'), matched ignoring case; the plain
+// concatenation when no entry matches, so opening it reports the missing file.
+std::string GameFilePath(const std::string& gameFolder, const std::string& name);
+
+// Reads the length-prefixed signature and raises the bare EStreamRead when it differs.
+void ReadSignature(TByteReader& stream, const char* signature);
+void WriteSignature(TByteWriter& stream, const char* signature);
+
+// Reads `path` whole and runs `parse` over it; a read error or another data error raised while
+// parsing comes out as a FileError naming the path.
+void ParseFile(const std::string& path, const std::function<void(TByteReader&)>& parse);
+
+// Runs `parse`, turning a data error into a FileError naming `path`.
+void WithFileName(const std::string& path, const std::function<void()>& parse);
+
+}  // namespace kestel
