@@ -1,14 +1,29 @@
 #include "kit/Melvane.h"
 
 #include <cstdarg>
+#include <exception>
 
 namespace kestel {
 
+TMelvane::TMelvane(platform::Platform& platform) : platform_(platform) {}
+
 TMelvane::~TMelvane() {
+  engine_.reset();
   if (log_) std::fclose(log_);
 }
 
-bool TMelvane::Load(const std::string&) { return true; }
+// The package folder named where the original library file lived; our engine is built in, so
+// it is only set up here. Failing to set it up at all is the "not found" case.
+bool TMelvane::Load(const std::string&) {
+  try {
+    engine_ = std::make_unique<platform::AudioEngine>(platform_.Headless() ? platform::AudioOutput::Clock
+                                                                           : platform::AudioOutput::Device);
+  } catch (const std::exception&) {
+    engine_.reset();
+    return false;
+  }
+  return true;
+}
 
 bool TMelvane::OpenLog(const std::string& path) {
   if (path.empty()) return true;
@@ -26,35 +41,121 @@ void TMelvane::Log(const char* fmt, ...) {
   std::fflush(log_);
 }
 
-void TMelvane::MelvaneCreate() { Log("MelvaneCreate"); }
-void TMelvane::MelvaneInitMidi() { Log("MelvaneInitMidi"); }
-void TMelvane::MelvaneInitWave() { Log("MelvaneInitWave"); }
-void TMelvane::MelvaneRelease() { Log("MelvaneRelease"); }
-void TMelvane::MelvaneTermWave() { Log("MelvaneTermWave"); }
-void TMelvane::MelvanePlayMusic(const std::string& path) { Log("MelvanePlayMusic %s", path.c_str()); }
-void TMelvane::MelvaneFadeInMusic(int ms) { Log("MelvaneFadeInMusic %d", ms); }
-void TMelvane::MelvaneSetMusicVolume(int v) { Log("MelvaneSetMusicVolume %d", v); }
-void TMelvane::MelvaneSetMusicSpeed(int t) { Log("MelvaneSetMusicSpeed %d", t); }
-void TMelvane::MelvaneSetMusicPanpot(int b) { Log("MelvaneSetMusicPanpot %d", b); }
-void TMelvane::MelvaneFadeOutMusic(int ms) { Log("MelvaneFadeOutMusic %d", ms); }
-void TMelvane::MelvaneStopMusic() { Log("MelvaneStopMusic"); }
+void TMelvane::Sync() {
+  if (engine_) engine_->AdvanceTo(platform_.Ticks());
+}
+
+void TMelvane::MelvaneCreate() {
+  Log("MelvaneCreate");
+  Sync();
+}
+
+void TMelvane::MelvaneInitMidi() {
+  Log("MelvaneInitMidi");
+  Sync();
+  if (engine_) engine_->InitMidi();
+}
+
+void TMelvane::MelvaneInitWave() {
+  Log("MelvaneInitWave");
+  Sync();
+  if (engine_) engine_->OpenOutput(platform_.Ticks());
+}
+
+void TMelvane::MelvaneRelease() {
+  Log("MelvaneRelease");
+  Sync();
+  if (engine_) engine_->Shutdown();
+}
+
+void TMelvane::MelvaneTermWave() {
+  Log("MelvaneTermWave");
+  Sync();
+  if (engine_) engine_->CloseOutput();
+}
+
+void TMelvane::MelvanePlayMusic(const std::string& path) {
+  Log("MelvanePlayMusic %s", path.c_str());
+  Sync();
+  if (engine_) engine_->PlayMusic(path);
+}
+
+void TMelvane::MelvaneFadeInMusic(int ms) {
+  Log("MelvaneFadeInMusic %d", ms);
+  Sync();
+  if (engine_) engine_->FadeInMusic(ms);
+}
+
+void TMelvane::MelvaneSetMusicVolume(int volume) {
+  Log("MelvaneSetMusicVolume %d", volume);
+  Sync();
+  if (engine_) engine_->SetMusicVolume(volume);
+}
+
+void TMelvane::MelvaneSetMusicSpeed(int tempo) {
+  Log("MelvaneSetMusicSpeed %d", tempo);
+  Sync();
+  if (engine_) engine_->SetMusicTempo(tempo);
+}
+
+void TMelvane::MelvaneSetMusicPanpot(int balance) {
+  Log("MelvaneSetMusicPanpot %d", balance);
+  Sync();
+  if (engine_) engine_->SetMusicBalance(balance);
+}
+
+void TMelvane::MelvaneFadeOutMusic(int ms) {
+  Log("MelvaneFadeOutMusic %d", ms);
+  Sync();
+  if (engine_) engine_->FadeOutMusic(ms);
+}
+
+void TMelvane::MelvaneStopMusic() {
+  Log("MelvaneStopMusic");
+  Sync();
+  if (engine_) engine_->StopMusic();
+}
+
 bool TMelvane::MelvaneGetMusicPlaying() {
   Log("MelvaneGetMusicPlaying");
-  return false;
+  Sync();
+  return engine_ && engine_->MusicPlaying();
 }
+
 bool TMelvane::MelvaneGetMusicLooping() {
   Log("MelvaneGetMusicLooping");
-  return false;
+  Sync();
+  return engine_ && engine_->MusicLooping();
 }
+
 void TMelvane::MelvanePlaySoundEx(const std::string& path, int volume, int tempo, int balance) {
   Log("MelvanePlaySoundEx %s %d %d %d", path.c_str(), volume, tempo, balance);
+  Sync();
+  if (engine_) engine_->PlaySound(path, volume, tempo, balance);
 }
-void TMelvane::MelvaneStopSound() { Log("MelvaneStopSound"); }
-void TMelvane::MelvaneReserveSound(const std::string& path) { Log("MelvaneReserveSound %s", path.c_str()); }
-void TMelvane::MelvaneCancelSound(const std::string& path) { Log("MelvaneCancelSound %s", path.c_str()); }
+
+void TMelvane::MelvaneStopSound() {
+  Log("MelvaneStopSound");
+  Sync();
+  if (engine_) engine_->StopSounds();
+}
+
+void TMelvane::MelvaneReserveSound(const std::string& path) {
+  Log("MelvaneReserveSound %s", path.c_str());
+  Sync();
+  if (engine_) engine_->ReserveSound(path);
+}
+
+void TMelvane::MelvaneCancelSound(const std::string& path) {
+  Log("MelvaneCancelSound %s", path.c_str());
+  Sync();
+  if (engine_) engine_->CancelSound(path);
+}
+
 int32_t TMelvane::MelvaneGetMidiTick() {
   Log("MelvaneGetMidiTick");
-  return 0;
+  Sync();
+  return engine_ ? engine_->MidiTick() : 0;
 }
 
 }  // namespace kestel

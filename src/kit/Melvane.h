@@ -1,19 +1,27 @@
 // TMelvane: the audio library binding the game calls (music and sound effects). Every call can be
 // written to an audio log (--audio-log), one line per call with its arguments, in call order.
-// Owned by the root object; loaded at program entry.
+// Owned by the root object; loaded at program entry. The engine behind it is
+// platform::AudioEngine; in headless runs it mixes on the platform's virtual clock, caught up at
+// every call, so the playing, looping and tick answers repeat exactly from run to run.
+//
+// Units of the arguments (see platform/AudioMixer.h for the curves):
+//   volume  0-100 percent of full scale; tempo percent of natural speed (10-400, games use
+//   50-150); balance 0 left, 50 centre, 100 right; fade times in milliseconds.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "platform/AudioEngine.h"
 #include "platform/Platform.h"
 
 namespace kestel {
 
 class TMelvane {
 public:
-  explicit TMelvane(platform::Platform& platform) : platform_(platform) {}
+  explicit TMelvane(platform::Platform& platform);
   ~TMelvane();
   TMelvane(const TMelvane&) = delete;
   TMelvane& operator=(const TMelvane&) = delete;
@@ -44,11 +52,17 @@ public:
   void MelvaneCancelSound(const std::string& path);
   int32_t MelvaneGetMidiTick();
 
+  // The engine once Load has succeeded (tests look at it); null before.
+  platform::AudioEngine* Engine() { return engine_.get(); }
+
 private:
   void Log(const char* fmt, ...);
+  // Lets the clock-driven engine catch up with the platform's clock before a call acts.
+  void Sync();
 
   platform::Platform& platform_;
   FILE* log_ = nullptr;
+  std::unique_ptr<platform::AudioEngine> engine_;
 };
 
 }  // namespace kestel
