@@ -1,0 +1,63 @@
+#include "DemoGenerator.h"
+
+#include <sys/stat.h>
+
+#include "DemoArt.h"
+#include "DemoChipset.h"
+#include "DemoText.h"
+#include "common/Error.h"
+#include "common/FileUtils.h"
+#include "kit/VeliskPng.h"
+
+namespace kestel::demo {
+
+namespace {
+
+std::vector<uint8_t> Png(const DemoPicture& pic, const DemoPalette& pal) {
+  std::vector<uint8_t> rgb(768, 0);
+  for (int i = 0; i < 256; ++i) {
+    rgb[i * 3] = pal.Colors()[i].r;
+    rgb[i * 3 + 1] = pal.Colors()[i].g;
+    rgb[i * 3 + 2] = pal.Colors()[i].b;
+  }
+  return EncodeIndexedPng(pic.width, pic.height, pic.pixels, rgb);
+}
+
+void MakeDirs(const std::string& path) {
+  for (size_t i = 1; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      const std::string part = path.substr(0, i);
+      if (!DirectoryExists(part) && ::mkdir(part.c_str(), 0755) != 0 && !DirectoryExists(part))
+        throw FileError(part, "cannot create folder");
+    }
+  }
+}
+
+}  // namespace
+
+FileSet BuildDemo(const std::string& sourceDir) {
+  const std::string src = IncludeDelimiter(sourceDir);
+  FileSet files;
+  const DemoPalette pal = DemoPalette::Parse(ReadText(src + "art/palette.txt"), src + "art/palette.txt");
+  const ChipsetDef chipset = ParseChipset(ReadText(src + "art/chipset.txt"), src + "art/chipset.txt");
+  files["ChipSet/" + chipset.picture + ".png"] = Png(PaintChipset(chipset, pal), pal);
+  files["System/System.png"] = Png(PaintSystem(pal), pal);
+  for (const auto& [name, pic] : PaintCharSets(pal)) files["CharSet/" + name + ".png"] = Png(pic, pal);
+  for (const auto& [name, pic] : PaintFaceSets(pal)) files["FaceSet/" + name + ".png"] = Png(pic, pal);
+  return files;
+}
+
+void GenerateDemo(const std::string& sourceDir, const std::string& outDir) {
+  const FileSet files = BuildDemo(sourceDir);
+  const std::string out = IncludeDelimiter(outDir);
+  MakeDirs(outDir);
+  for (const auto& [name, bytes] : files) {
+    const std::string path = out + name;
+    const auto slash = path.rfind('/');
+    MakeDirs(path.substr(0, slash));
+    if (FileExists(path) && ReadFileBytes(path) == bytes) continue;
+    WriteFileAtomic(path, bytes);
+  }
+}
+
+}  // namespace kestel::demo

@@ -1,0 +1,20 @@
+// The whole demo build: reads games/demo, paints, composes and writes the game folder.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kestel::demo {
+
+// Every output file, by path relative to the game folder, in a fixed order.
+using FileSet = std::map<std::string, std::vector<uint8_t>>;
+
+// Builds every file of the game in memory from the sources in `sourceDir`.
+FileSet BuildDemo(const std::string& sourceDir);
+// BuildDemo, then writes the files under `outDir` (creating folders; unchanged files are left
+// untouched so their times stay put).
+void GenerateDemo(const std::string& sourceDir, const std::string& outDir);
+
+}  // namespace kestel::demo

@@ -1,0 +1,30 @@
+// kestel-demo-gen --source DIR --out DIR: builds the playable demo game from its sources.
+#include <cstdio>
+#include <string>
+
+#include "DemoGenerator.h"
+#include "common/Error.h"
+
+int main(int argc, char** argv) {
+  std::string source, out;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--source" && i + 1 < argc) source = argv[++i];
+    else if (a == "--out" && i + 1 < argc) out = argv[++i];
+    else {
+      std::fprintf(stderr, "usage: kestel-demo-gen --source GAMES_DEMO_DIR --out GAME_DIR\n");
+      return 2;
+    }
+  }
+  if (source.empty() || out.empty()) {
+    std::fprintf(stderr, "usage: kestel-demo-gen --source GAMES_DEMO_DIR --out GAME_DIR\n");
+    return 2;
+  }
+  try {
+    kestel::demo::GenerateDemo(source, out);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kestel-demo-gen: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
