@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -99,11 +102,18 @@ public:
       std::fprintf(stderr, "kestel: cannot open a window (%s)\n", SDL_GetError());
       return;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_)
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                   kBoardW, kBoardH);
+    // Default: scale into the window's own surface (cheapest where there is no GPU, and a few
+    // per cent of one core at most); KESTEL_PRESENT=gpu uses a renderer and a texture instead.
+    const char* mode = std::getenv("KESTEL_PRESENT");
+    useSurface_ = !(mode && std::string(mode) == "gpu");
+    if (useSurface_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!useSurface_) {
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (renderer_)
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                     kBoardW, kBoardH);
+    }
     setup_ = setup;
     SDL_ShowCursor(SDL_DISABLE);
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0)
@@ -127,7 +137,12 @@ public:
   }
 
   void Present(const uint16_t* pixels, int width, int height, int stride) override {
-    if (!texture_ || width != kBoardW || height != kBoardH) return;
+    if (width != kBoardW || height != kBoardH) return;
+    if (useSurface_) {
+      PresentToSurface(pixels, stride);
+      return;
+    }
+    if (!texture_) return;
     SDL_UpdateTexture(texture_, nullptr, pixels, stride * 2);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -179,6 +194,47 @@ private:
     return SDL_Rect{(ow - w) / 2, (oh - h) / 2, w, h};
   }
 
+  // Scales and converts the board straight into the window's surface: no renderer at all.
+  void PresentToSurface(const uint16_t* pixels, int stride) {
+    SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (!surface || surface->format->BytesPerPixel != 4) return;
+    if (lut_.empty()) {
+      lut_.resize(65536);
+      for (uint32_t p = 0; p < 65536; ++p) {
+        const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+        lut_[p] = SDL_MapRGB(surface->format, uint8_t((r << 3) | (r >> 2)),
+                             uint8_t((g << 2) | (g >> 4)), uint8_t((b << 3) | (b >> 2)));
+      }
+    }
+    const int ow = surface->w, oh = surface->h;
+    int w = ow, h = oh;
+    if (setup_.fullScreen) {
+      const double scale = std::min(ow / double(kBoardW), oh / double(kBoardH));
+      w = static_cast<int>(kBoardW * scale);
+      h = static_cast<int>(kBoardH * scale);
+    }
+    const int x0 = (ow - w) / 2, y0 = (oh - h) / 2;
+    if (int(xmap_.size()) != w) {
+      xmap_.resize(size_t(w));
+      for (int x = 0; x < w; ++x) xmap_[size_t(x)] = x * kBoardW / w;
+    }
+    SDL_LockSurface(surface);
+    if (w != ow || h != oh) SDL_memset(surface->pixels, 0, size_t(surface->pitch) * oh);
+    for (int y = 0; y < h; ++y) {
+      uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                  size_t(y0 + y) * surface->pitch) + x0;
+      const int sy = y * kBoardH / h;
+      if (y > 0 && sy == (y - 1) * kBoardH / h) {  // same source row: copy the row above
+        std::memcpy(dst, reinterpret_cast<uint8_t*>(dst) - surface->pitch, size_t(w) * 4);
+        continue;
+      }
+      const uint16_t* src = pixels + size_t(sy) * stride;
+      for (int x = 0; x < w; ++x) dst[x] = lut_[src[xmap_[size_t(x)]]];
+    }
+    SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window_);
+  }
+
   void Dispatch(EventSink& sink, const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT: sink.OnQuit(); break;
@@ -219,6 +275,9 @@ private:
   SDL_Texture* texture_ = nullptr;
   SDL_Joystick* joystick_ = nullptr;
   ScreenSetup setup_;
+  bool useSurface_ = false;
+  std::vector<uint32_t> lut_;
+  std::vector<int> xmap_;
 };
 
 }  // namespace
