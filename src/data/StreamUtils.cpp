@@ -10,6 +10,8 @@ EStreamRead::EStreamRead() : Error("Stream read error") {}
 EStreamRead::EStreamRead(size_t offset, const std::string& problem)
     : Error("Stream read error at byte " + std::to_string(offset) + ": " + problem) {}
 
+EStreamRead::EStreamRead(const std::string& problem) : Error("Stream read error: " + problem) {}
+
 int CompressedSize(uint32_t value) {
   if (value < (1u << 7)) return 1;
   if (value < (1u << 14)) return 2;

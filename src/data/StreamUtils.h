@@ -19,6 +19,7 @@ class EStreamRead : public Error {
 public:
   EStreamRead();  // the bare "Stream read error" (a wrong signature)
   EStreamRead(size_t offset, const std::string& problem);
+  explicit EStreamRead(const std::string& problem);  // a problem with no single byte to blame
 };
 
 // Number of bytes the compressed form of `value` takes (1..5).

@@ -4,3 +4,6 @@ kestel_test(test_data_catalog data
 kestel_test(test_data_database data
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/DatabaseTest.cpp ${CMAKE_CURRENT_LIST_DIR}/EventTest.cpp
   DEPS kestel_data)
+kestel_test(test_data_maps data
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MapTest.cpp
+  DEPS kestel_data)
