@@ -1,0 +1,51 @@
+// Resource lookup and the small path and file helpers of the shell. Game data name pictures,
+// music, sounds and movies without folder or extension; TResourceFinder turns such a name into
+// a path, trying the game folder first and then the shared asset package. The root object owns
+// one finder; everything that opens a resource asks it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/FileUtils.h"
+
+namespace kestel {
+
+// The extension lists, tried in this order: images bmp, png, xyz; music mid, wav; sound wav;
+// movie avi, mpg.
+enum class TResourceKind { Images, Music, Sound, Movie };
+
+class TResourceFinder {
+public:
+  // `gameFolder` ends with '/'; `packageFolder` is the stored "RuntimePackagePath" (may be
+  // empty, with or without a trailing delimiter).
+  TResourceFinder(std::string gameFolder, const std::string& packageFolder);
+
+  // Game folder, then package, each with every extension in list order; names and folders match
+  // without regard to case and "\" counts as "/". An empty name gives "". A name found nowhere,
+  // or one that would lead outside the folders (absolute, ".."), comes back unchanged.
+  std::string FindResourceFile(const std::string& name, const std::string& folder,
+                               TResourceKind kind) const;
+
+  const std::string& GameFolder() const { return gameFolder_; }
+  // The package folder with a delimiter at the end, or "" when none is recorded.
+  const std::string& PackageFolder() const { return packageFolder_; }
+
+private:
+  std::string gameFolder_, packageFolder_;
+};
+
+// The system's temporary folder ($TMPDIR, else /tmp) with a delimiter at the end.
+std::string TempFolder();
+// The user's documents folder (XDG_DOCUMENTS_DIR of the XDG user directories), else the
+// desktop folder, else the home folder; with a delimiter at the end.
+std::string DocumentsFolder();
+// True when the file starts with "RIFF"; false when it does not or cannot be read.
+bool IsRiffFile(const std::string& path);
+
+constexpr int Clamp(int value, int low, int high) {
+  return value < low ? low : (value > high ? high : value);
+}
+constexpr bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace kestel

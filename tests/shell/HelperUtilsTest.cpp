@@ -1,0 +1,134 @@
+#include "shell/HelperUtils.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kestel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResourceFinderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("kestel-res-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  // Creates root/relative with `content`; returns its path.
+  std::string Touch(const std::string& relative, const std::string& content = "x") {
+    const fs::path p = root_ / relative;
+    fs::create_directories(p.parent_path());
+    WriteFileAtomic(p.string(), std::vector<uint8_t>(content.begin(), content.end()));
+    return p.string();
+  }
+  std::string Game() const { return (root_ / "game").string() + "/"; }
+  std::string Package() const { return (root_ / "pkg").string(); }
+  fs::path root_;
+};
+
+TEST_F(ResourceFinderTest, GameFolderFirstThenPackageInExtensionOrder) {
+  const std::string gamePng = Touch("game/Picture/sky.png");
+  Touch("pkg/Picture/sky.bmp");
+  const std::string gameWav = Touch("game/Music/town.wav");
+  Touch("pkg/Music/town.mid");
+  const std::string bmp = Touch("game/ChipSet/world.bmp");
+  Touch("game/ChipSet/world.png");
+  Touch("game/ChipSet/world.xyz");
+  const std::string pkgXyz = Touch("pkg/Monster/slime.xyz");
+  const std::string movie = Touch("pkg/Movie/intro.mpg");
+
+  for (const std::string& package : {Package(), Package() + "/"}) {
+    const TResourceFinder finder(Game(), package);
+    EXPECT_EQ(finder.PackageFolder(), Package() + "/");
+    EXPECT_EQ(finder.FindResourceFile("sky", "Picture", TResourceKind::Images), gamePng);
+    EXPECT_EQ(finder.FindResourceFile("town", "Music", TResourceKind::Music), gameWav);
+    EXPECT_EQ(finder.FindResourceFile("world", "ChipSet", TResourceKind::Images), bmp);
+    EXPECT_EQ(finder.FindResourceFile("slime", "Monster", TResourceKind::Images), pkgXyz);
+    EXPECT_EQ(finder.FindResourceFile("intro", "Movie", TResourceKind::Movie), movie);
+    // A sound list never tries "mid".
+    EXPECT_EQ(finder.FindResourceFile("town", "Music", TResourceKind::Sound), gameWav);
+  }
+}
+
+TEST_F(ResourceFinderTest, NamesMatchWithoutRegardToCase) {
+  const std::string hero = Touch("game/charset/HERO.Png");
+  const std::string nested = Touch("game/Picture/Sub/Map.bmp");
+  const TResourceFinder finder(Game(), "");
+  EXPECT_EQ(finder.FindResourceFile("Hero", "CharSet", TResourceKind::Images), hero);
+  EXPECT_EQ(finder.FindResourceFile("sub\\map", "Picture", TResourceKind::Images), nested);
+}
+
+TEST_F(ResourceFinderTest, UnfoundEmptyAndEscapingNames) {
+  Touch("secret.png");
+  Touch("game/Picture/x.png");
+  const TResourceFinder finder(Game(), Package());
+  EXPECT_EQ(finder.FindResourceFile("", "Picture", TResourceKind::Images), "");
+  EXPECT_EQ(finder.FindResourceFile("nowhere", "Picture", TResourceKind::Images), "nowhere");
+  EXPECT_EQ(finder.FindResourceFile("..\\..\\secret", "Picture", TResourceKind::Images), "..\\..\\secret");
+  const std::string absolute = (root_ / "secret").string();
+  EXPECT_EQ(finder.FindResourceFile(absolute, "Picture", TResourceKind::Images), absolute);
+  // A folder of the name is not a file.
+  Touch("game/Picture/dir.png/inner");
+  EXPECT_EQ(finder.FindResourceFile("dir", "Picture", TResourceKind::Images), "dir");
+}
+
+TEST_F(ResourceFinderTest, FileHelpers) {
+  const std::string riff = Touch("a.wav", "RIFF....WAVE");
+  const std::string midi = Touch("a.mid", "MThd");
+  const std::string tiny = Touch("b.wav", "RIF");
+  EXPECT_TRUE(IsRiffFile(riff));
+  EXPECT_FALSE(IsRiffFile(midi));
+  EXPECT_FALSE(IsRiffFile(tiny));
+  EXPECT_FALSE(IsRiffFile((root_ / "missing").string()));
+
+  EXPECT_EQ(Clamp(-5, 0, 10), 0);
+  EXPECT_EQ(Clamp(15, 0, 10), 10);
+  EXPECT_EQ(Clamp(7, 0, 10), 7);
+  EXPECT_TRUE(IsLetter('a') && IsLetter('Z'));
+  EXPECT_FALSE(IsLetter('0') || IsLetter('[') || IsLetter(0xC1) || IsLetter('`'));
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(ResourceFinderTest, DocumentsAndTempFolders) {
+  const std::string home = (root_ / "home").string();
+  fs::create_directories(home);
+  ScopedEnv homeEnv("HOME", home);
+  ScopedEnv config("XDG_CONFIG_HOME", home + "/.config");
+  EXPECT_EQ(DocumentsFolder(), home + "/");  // no user directories file
+  Touch("home/.config/user-dirs.dirs",
+        "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desk\"\n"
+        "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
+  EXPECT_EQ(DocumentsFolder(), home + "/");  // named folders that do not exist
+  fs::create_directories(home + "/Desk");
+  EXPECT_EQ(DocumentsFolder(), home + "/Desk/");
+  fs::create_directories(home + "/Docs");
+  EXPECT_EQ(DocumentsFolder(), home + "/Docs/");
+
+  ScopedEnv tmp("TMPDIR", "/var/tmp");
+  EXPECT_EQ(TempFolder(), "/var/tmp/");
+}
+
+}  // namespace
+}  // namespace kestel
