@@ -51,6 +51,7 @@ TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TCommandL
       Draw(platform),
       Melvane(platform),
       Harness(Draw, commandLine.frames, commandLine.screenshots, std::move(scriptedInput)),
+      Resources(GameFolder, ReadRuntimePackagePath()),
       exePath_(exePath) {
   Draw.SetFrameObserver(&Harness);
 }
@@ -81,7 +82,7 @@ int TFormLcfGameMain::Execute() {
 bool TFormLcfGameMain::CheckEntry() {
   EnsureUserSettings();
   const bool fullPackage = GameIni(GameFolder, "KESTEL.ini").ReadBool("KESTEL", "FullPackageFlag", false);
-  const std::string package = ReadRuntimePackagePath();
+  const std::string package = Resources.PackageFolder();
   if (!fullPackage && package.empty()) {
     Platform.ShowMessage("Vorlen", "RunTime Package not found. Install Ressa.exe", false);
     return false;
@@ -133,6 +134,12 @@ void TFormLcfGameMain::FormShow() {
   Input = std::make_unique<TMultiInput>(Platform);
   Draw.OnKeyEvent = [this](const platform::KeyEvent& e) { Input->OnKey(e); };
   Draw.OnActiveChange = [this](bool active) { Input->SetActive(active); };
+
+  MapTree = std::make_unique<TLcfMapIndex>();
+  Map = std::make_unique<TLcfMap>(0);
+  MapTree->LoadMapTree(GameFolder);
+  Database = std::make_unique<TLcfGameDatabase>();
+  Database->LoadDatabase(GameFolder);
 
   System.Reset();
 

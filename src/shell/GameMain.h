@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "common/Random.h"
+#include "data/DataBaseObj.h"
+#include "data/LD_Map.h"
+#include "data/LD_MapTree.h"
 #include "game/LGD_System.h"
 #include "kit/Melvane.h"
 #include "kit/MultiInput.h"
@@ -18,6 +21,7 @@
 #include "shell/CommandLine.h"
 #include "shell/FrameHarness.h"
 #include "shell/GameScenes.h"
+#include "shell/HelperUtils.h"
 
 namespace kestel {
 
@@ -83,9 +87,14 @@ public:
   TMelvane Melvane;
   Random Rng;
   TFrameHarness Harness;
+  // Resource lookup in the game folder, then the shared package.
+  TResourceFinder Resources;
 
   // Created by FormShow, in this order.
   std::unique_ptr<TMultiInput> Input;
+  std::unique_ptr<TLcfMapIndex> MapTree;
+  std::unique_ptr<TLcfMap> Map;  // the current map unit
+  std::unique_ptr<TLcfGameDatabase> Database;
   TLcfgSystem System;
   std::unique_ptr<TLcfFieldScene> FieldScene;
   std::unique_ptr<TLcfMenuScene> MenuScene;

@@ -6,6 +6,7 @@
 #include "shell/GameMain.h"
 #include "shell/LS_Base.h"
 #include "support/FakePlatform.h"
+#include "support/MinimalGame.h"
 #include "support/TempDir.h"
 #include "world/LS_Field.h"
 
@@ -41,7 +42,7 @@ struct LoopFixture : ::testing::Test {
 
   void Start(int64_t frames, std::vector<std::string> positional = {},
              const std::string& input = "") {
-    game.Write("KESTEL.ini", "[KESTEL]\nFullPackageFlag=1\n");
+    testing::WriteMinimalGame(game);
     TCommandLine cl;
     cl.frames = frames;
     cl.positional = std::move(positional);

@@ -6,6 +6,7 @@
 #include "common/FileUtils.h"
 #include "shell/GameMain.h"
 #include "support/FakePlatform.h"
+#include "support/MinimalGame.h"
 #include "support/TempDir.h"
 
 namespace kestel {
@@ -105,6 +106,23 @@ TEST_F(ProgramFixture, ExitStatusesAndMessages) {
   EXPECT_NE(Output().find("not found"), std::string::npos);
   EXPECT_EQ(Run("--help"), 0);
   EXPECT_EQ(Run("--version"), 0);
+  // A game folder without its data files ends with the file's error.
+  game.Write("KESTEL.ini", "[KESTEL]\nFullPackageFlag=1\n");
+  EXPECT_EQ(Run("--headless --game " + game.Path()), 1);
+  EXPECT_NE(Output().find("KESTEL.lmt"), std::string::npos) << Output();
+  testing::WriteMinimalGame(game);
+  std::remove(game.File("KESTEL.ldb").c_str());
+  EXPECT_EQ(Run("--headless --game " + game.Path()), 1);
+  EXPECT_NE(Output().find("KESTEL.ldb"), std::string::npos) << Output();
+  game.Write("KESTEL.ldb", std::string("\x0b") + "NotKestelDB");
+  EXPECT_EQ(Run("--headless --game " + game.Path()), 1);
+  EXPECT_NE(Output().find("Stream read error"), std::string::npos) << Output();
+  // A complete folder runs the requested frames and writes the screenshot.
+  testing::WriteMinimalGame(game);
+  EXPECT_EQ(Run("--headless --game " + game.Path() + " --frames 30 --screenshot 29:" +
+                config.File("shot.png")), 0) << Output();
+  EXPECT_TRUE(FileExists(config.File("shot.png")));
+
   game.Write("bad-input.txt", "5 sideways\n");
   EXPECT_EQ(Run("--headless --input " + game.File("bad-input.txt")), 2);
   EXPECT_NE(Output().find("bad-input.txt:1: unknown key 'sideways'"), std::string::npos);
