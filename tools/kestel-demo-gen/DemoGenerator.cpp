@@ -4,6 +4,8 @@
 
 #include "DemoArt.h"
 #include "DemoChipset.h"
+#include "DemoMusic.h"
+#include "DemoSound.h"
 #include "DemoText.h"
 #include "common/Error.h"
 #include "common/FileUtils.h"
@@ -44,6 +46,18 @@ FileSet BuildDemo(const std::string& sourceDir) {
   files["System/System.png"] = Png(PaintSystem(pal), pal);
   for (const auto& [name, pic] : PaintCharSets(pal)) files["CharSet/" + name + ".png"] = Png(pic, pal);
   for (const auto& [name, pic] : PaintFaceSets(pal)) files["FaceSet/" + name + ".png"] = Png(pic, pal);
+  files["Title/Title.png"] = Png(PaintTitle(pal, "The Amber Lantern"), pal);
+  files["GameOver/GameOver.png"] = Png(PaintGameOver(pal), pal);
+  files["Panorama/Sky.png"] = Png(PaintPanorama(pal), pal);
+  for (const auto& [name, pic] : PaintBackdrops(pal)) files["Backdrop/" + name + ".png"] = Png(pic, pal);
+  for (const auto& [name, pic] : PaintMonsters(pal)) files["Monster/" + name + ".png"] = Png(pic, pal);
+  for (const auto& [name, pic] : PaintBattleSheets(pal)) files["Battle/" + name + ".png"] = Png(pic, pal);
+  for (const char* song : {"Title", "Village", "Field", "Battle", "Victory", "Inn", "GameOver"}) {
+    const std::string path = src + "music/" + song + ".txt";
+    files[std::string("Music/") + song + ".mid"] = SongToMidi(ReadText(path), path);
+  }
+  for (const auto& [name, wav] : EffectsToWav(ReadText(src + "sound/effects.txt"), src + "sound/effects.txt"))
+    files["Sound/" + name + ".wav"] = wav;
   return files;
 }
 
