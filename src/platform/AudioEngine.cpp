@@ -11,6 +11,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "common/Error.h"
 #include "platform/AudioSynth.h"
 
@@ -60,6 +63,31 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) throw FileError(path, "cannot be read");
   return bytes;
 }
+
+// alsa-lib prints a screenful to stderr when there is no sound card; our one warning says it
+// all. Only used while the game thread is the only thread that could write there.
+class QuietStderr {
+public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, 2);
+      ::close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+  int saved_ = -1;
+};
 
 uint64_t PackStatus(const AudioStatus& s) {
   return uint64_t{s.midiTick} << 2 | uint64_t{s.musicLooping} << 1 | uint64_t{s.musicPlaying};
@@ -167,6 +195,7 @@ struct AudioEngine::Impl {
   }
 
   bool OpenDevice() {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = opt.sampleRate;

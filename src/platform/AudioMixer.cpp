@@ -60,7 +60,7 @@ void AudioMixer::Apply(const AudioCommand& c) {
       }
       break;
     case AudioCommandKind::FadeOutMusic:
-      if (c.value <= 0) StopMusicNow();
+      if (c.value <= 0 || music_.fade <= 0) StopMusicNow();
       else if (music_.clip || music_.song)
         // From the current level to silence in the given time.
         music_.fadeStep = -music_.fade * 1000.0 / (static_cast<double>(c.value) * rate_);

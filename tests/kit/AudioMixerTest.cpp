@@ -137,6 +137,19 @@ TEST_F(AudioEngineTest, FadesAreLinearInVolumeAndFadeOutStopsTheMusic) {
   EXPECT_FALSE(engine->MusicPlaying());
 
   engine->PlayMusic(dc);
+  engine->FadeInMusic(1000);
+  engine->FadeOutMusic(300);  // still silent: nothing left to fade
+  EXPECT_FALSE(engine->MusicPlaying());
+
+  engine->PlayMusic(dc);
+  engine->FadeInMusic(1000);
+  engine->RenderMs(500);
+  engine->FadeOutMusic(300);  // from half volume down in the full time
+  EXPECT_NEAR(engine->RenderMs(150)[2 * (Ms(150) - 1)], 0.5 * 0.0625, 0.002);
+  engine->RenderMs(160);
+  EXPECT_FALSE(engine->MusicPlaying());
+
+  engine->PlayMusic(dc);
   engine->FadeOutMusic(0);
   EXPECT_FALSE(engine->MusicPlaying());
   EXPECT_EQ(SoundEnd(engine->RenderMs(100)), 0u);
