@@ -172,6 +172,12 @@ TEST_F(AudioEngineTest, ShortWaveMusicLoopsSeamlesslyAndReportsIt) {
 
   engine->PlayMusic(shortTone);  // a new start forgets the loop
   EXPECT_FALSE(engine->MusicLooping());
+  engine->SetMusicTempo(200);   // twice as fast: the 100 ms tune wraps after 50 ms
+  const auto fast = engine->RenderMs(45);
+  EXPECT_FALSE(engine->MusicLooping());
+  EXPECT_NEAR(Crossings(fast, 0, Ms(45)), 40, 1);  // and an octave up
+  engine->RenderMs(10);
+  EXPECT_TRUE(engine->MusicLooping());
 }
 
 TEST_F(AudioEngineTest, MidiTicksFollowTheTempoAndLoop) {
