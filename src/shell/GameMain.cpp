@@ -2,7 +2,7 @@
 
 #include <cctype>
 #include <chrono>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include "battle/LS_Battle.h"
 #include "common/Error.h"
@@ -113,7 +113,10 @@ void TFormLcfGameMain::FormCreate() {
   TroopArgument = flags.TroopArgument;
   Draw.SetScreenMode(flags.WindowMode || CommandLine.window ? TScreenMode::smWindow
                                                             : TScreenMode::smFullScreen);
-  ExeReadOnly = !exePath_.empty() && ::access(exePath_.c_str(), W_OK) != 0;
+  // The read-only attribute: no write bit at all (access() would say yes to root regardless).
+  struct stat st;
+  ExeReadOnly = !exePath_.empty() && ::stat(exePath_.c_str(), &st) == 0 &&
+                (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 
   Draw.Initialize();
   const std::string folder = GameFolder.substr(0, GameFolder.size() - 1);

@@ -1,6 +1,7 @@
 // Entry checks, configuration files and exit statuses of the whole program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "common/FileUtils.h"
@@ -82,6 +83,16 @@ TEST_F(StartupFixture, FormCreateSetsTheDriverUpFromTheCommandLine) {
   EXPECT_FALSE(root.ShowTitle);
   EXPECT_EQ(root.GameFolder, game.Path());
   EXPECT_EQ(root.GameFolderName + "/", game.Path().substr(game.Path().rfind('/', game.Path().size() - 2) + 1));
+}
+
+TEST_F(StartupFixture, ExecutableWithoutWriteBitsIsReadOnly) {
+  for (const auto& [mode, readOnly] : {std::pair{0444, true}, std::pair{0755, false}}) {
+    game.Write("player", "");
+    ::chmod(game.File("player").c_str(), mode);
+    TFormLcfGameMain root(platform, TCommandLine{}, game.Path(), game.File("player"));
+    root.FormCreate();
+    EXPECT_EQ(root.ExeReadOnly, readOnly) << std::oct << mode;
+  }
 }
 
 // The real program, end to end: exit statuses and the headless harness.
