@@ -1,0 +1,3 @@
+kestel_test(test_data_tables data
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ActorTablesTest.cpp
+  DEPS kestel_data)
