@@ -7,3 +7,7 @@ kestel_test(test_data_database data
 kestel_test(test_data_maps data
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MapTest.cpp
   DEPS kestel_data)
+kestel_test(test_data_tool data
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DataToolTest.cpp
+  DEPS kestel_data_json)
+add_dependencies(test_data_tool kestel-data)

@@ -1,0 +1,244 @@
+// kestel-data: JSON shape, byte-exact round trips, kept chunks, code pages and errors.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "BuildConfig.h"
+#include "CodePage.h"
+#include "DataFixtures.h"
+#include "DataJson.h"
+#include "Json.h"
+#include "data/DataBaseObj.h"
+#include "data/LD_Map.h"
+#include "data/LD_MapTree.h"
+
+namespace kestel {
+namespace {
+
+using namespace kestel::testing;
+using json::TJson;
+
+const std::string kHero = "\x97\x45\x8E\xD2";  // "勇者" in code page 932
+
+Bytes SampleDatabase() {
+  TLcfGameDatabase db;
+  db.System.TitleMusic.Name = kHero;
+  db.System.EditorSetting81 = 3;
+  db.System.SetParty({2, 5});
+  db.System.TestPlayers.Add().Level = 9;
+  db.Vocabulary.SetText(5, "Victory\xFF");  // a byte code page 932 does not decode
+  db.Switches.FindOrCreate(2).Name = "Bridge";
+  auto& ce = db.CommonEvents.FindOrCreate(1);
+  ce.Name = "Start";
+  ce.Script.Clear();
+  ce.Script.Add({10110, 0, kHero + "!", {}});
+  ce.Script.Add({10220, 1, "", {-1, 300, 7}});
+  ce.Script.Add({});
+  db.KeptChunks.push_back({11, {1, 1, 1, 0}});  // a table this build has no row for
+  db.KeptChunks.push_back({30, {0xAB}});
+  return db.SaveToBytes();
+}
+
+Bytes SampleMap() {
+  TLcfMap map;
+  map.Width = 3;
+  map.Height = 2;
+  map.FitLayers();
+  map.Lower.Cells = {1, 2, 3, 4, 5, 6};
+  map.LoopType = 3;
+  auto& ev = map.Events.FindOrCreate(1);
+  ev.Name = "Guard";
+  auto& page = ev.Pages.Get(1);
+  page.CharSetName = "People";
+  uint8_t route[] = {1, 32, 5, 35, 0, 100, 100, 50};
+  page.MoveRoute.SetRoute(route, sizeof route);
+  page.Condition.Flags = 1;
+  TByteWriter w;
+  map.SaveFile(w);
+  return w.Take();
+}
+
+Bytes SampleTree() {
+  TLcfMapIndex tree;
+  tree.FindOrCreate(0);
+  auto& m = tree.FindOrCreate(1);
+  m.Name = "Town";
+  m.Kind = 1;
+  m.Encounters.Add().MonGroupID = 0;
+  m.AreaRect = {1, 2, 3, -4};
+  tree.TreeOrder = {0, 1};
+  tree.StartPosition.PartyMapID = 1;
+  TByteWriter w;
+  tree.SaveFile(w);
+  return w.Take();
+}
+
+TEST(DataTool, EveryKindOfFileRoundTripsByteForByte) {
+  TCodePage cp(932);
+  struct Case { Bytes bytes; TDataFileKind kind; int kept; };
+  const Case cases[] = {
+      {SampleDatabase(), TDataFileKind::Database, 2},
+      {SampleMap(), TDataFileKind::MapUnit, 0},
+      {SampleTree(), TDataFileKind::MapTree, 0},
+  };
+  for (const Case& c : cases) {
+    TDumpResult dump = DumpFile(c.bytes, c.kind, cp);
+    EXPECT_EQ(dump.Kept, c.kept) << KindName(c.kind);
+    // Through text, as the tool does.
+    TJson reparsed = json::Parse(json::Write(dump.Value));
+    int kept = -1;
+    EXPECT_EQ(BuildFile(reparsed, cp, &kept), c.bytes) << KindName(c.kind);
+    EXPECT_EQ(kept, c.kept);
+  }
+}
+
+TEST(DataTool, JsonUsesFieldNamesChunkNumbersAndReadableScripts) {
+  TCodePage cp(932);
+  TJson v = DumpFile(SampleDatabase(), TDataFileKind::Database, cp).Value;
+  EXPECT_EQ(v.Get("kind")->Str(), "database");
+  EXPECT_EQ(v.Get("signature")->Str(), build::kDatabaseSignature);
+  const TJson& sys = *v.Get("System");
+  EXPECT_EQ(sys.Get("TitleMusic")->Get("Name")->Str(), "勇者");
+  EXPECT_EQ(sys.Get("81")->Int(), 3);  // an editor setting without a name
+  EXPECT_EQ(sys.Get("PartyMembers")->Array().size(), 2u);
+  EXPECT_EQ(sys.Get("TestPlayers")->Array()[0].Get("ID")->Int(), 1);
+  EXPECT_EQ(v.Get("Vocabulary")->Get("5")->Str(), "Victory\xED\xB3\xBF");  // U+DCFF
+  EXPECT_NE(json::Write(v).find("Victory\\udcff"), std::string::npos);
+  EXPECT_EQ(v.Get("Switches")->Array()[1].Get("Name")->Str(), "Bridge");
+  EXPECT_TRUE(v.Get("11")->Get("hex"));
+  const TJson& ce = v.Get("CommonEvents")->Array()[0];
+  EXPECT_EQ(ce.Get("ScriptSize"), nullptr);  // derived from the script
+  const TJson& line = ce.Get("ScriptData")->Array()[1];
+  EXPECT_EQ(line.Get("code")->Int(), 10220);
+  EXPECT_EQ(line.Get("indent")->Int(), 1);
+  EXPECT_EQ(line.Get("params")->Array()[0].Int(), -1);
+  EXPECT_EQ(ce.Get("ScriptData")->Array()[0].Get("text")->Str(), "勇者!");
+
+  TJson map = DumpFile(SampleMap(), TDataFileKind::MapUnit, cp).Value;
+  EXPECT_EQ(map.Get("Map")->Get("71")->Array()[5].Int(), 6);
+  const TJson& route = *map.Get("Map")->Get("Events")->Array()[0].Get("Pages")->Array()[0]
+                            .Get("MoveRoute")->Get("RouteData");
+  EXPECT_EQ(route.Array()[1].Get("switch")->Int(), 5);
+  EXPECT_EQ(route.Array()[2].Get("balance")->Int(), 50);
+
+  TJson tree = DumpFile(SampleTree(), TDataFileKind::MapTree, cp).Value;
+  EXPECT_EQ(tree.Get("Maps")->Array()[1].Get("AreaRect")->Array()[3].Int(), -4);
+  EXPECT_EQ(tree.Get("TreeOrder")->Array().size(), 2u);
+}
+
+TEST(DataTool, EditedJsonBuildsWhatTheGameReads) {
+  TCodePage cp(932);
+  TJson v = DumpFile(SampleDatabase(), TDataFileKind::Database, cp).Value;
+  TJson& ce = v.Get("CommonEvents") ? const_cast<TJson&>(*v.Get("CommonEvents")) : v;
+  TJson& script = const_cast<TJson&>(*ce.Array()[0].Get("ScriptData"));
+  script.Array().insert(script.Array().begin(),
+                        TJson(json::TObject{{"code", 10}, {"text", "新しい"}, {"params", json::TArray{1, 2}}}));
+  const_cast<TJson&>(*v.Get("System")).Set("EditCount", 12);
+  Bytes b = BuildFile(v, cp);
+  TLcfGameDatabase db;
+  TByteReader r(b);
+  db.LoadFromStream(r);
+  const auto& item = db.CommonEvents.Get(1);
+  ASSERT_EQ(item.Script.Count(), 4);
+  EXPECT_EQ(item.Script.Lines(0)->Text, "\x90\x56\x82\xB5\x82\xA2");
+  EXPECT_EQ(item.ScriptSize, static_cast<int>(item.ScriptData.size()));
+  EXPECT_EQ(db.System.EditCount, 12);
+  EXPECT_EQ(db.KeptChunks.size(), 2u);
+}
+
+TEST(DataTool, NonCanonicalBytesAreKeptAsHex) {
+  TCodePage cp(932);
+  // Integer 5 written in two bytes, a one-byte field of length 2, an unknown chunk 99.
+  TByteWriter w;
+  w.WriteString(build::kMapUnitSignature);
+  Chunk(w, 1, {0x80, 0x05});
+  Chunk(w, 31, {1, 1});
+  Chunk(w, 99, {7});
+  w.WriteByte(0);
+  TDumpResult dump = DumpFile(w.Bytes(), TDataFileKind::MapUnit, cp);
+  EXPECT_EQ(dump.Kept, 3);
+  EXPECT_EQ(dump.Value.Get("Map")->Get("ChipSetID")->Get("hex")->Str(), "8005");
+  EXPECT_EQ(BuildFile(dump.Value, cp), w.Bytes());
+}
+
+TEST(DataTool, CodePagesDecodeAndEscape) {
+  TCodePage sjis(932);
+  EXPECT_EQ(sjis.Decode(kHero + "A\xB1"), "勇者Aｱ");
+  EXPECT_EQ(sjis.Encode("勇者Aｱ"), kHero + "A\xB1");
+  for (const std::string& raw : {std::string("\x81"), std::string("\x80\xA0\xFD"), std::string("\x82\x20")}) {
+    EXPECT_EQ(sjis.Encode(sjis.Decode(raw)), raw);
+  }
+  EXPECT_THROW(sjis.Encode("é"), Error);
+  TCodePage latin(1252);
+  EXPECT_EQ(latin.Decode("\x80\xE9"), "€é");
+  EXPECT_EQ(latin.Encode(latin.Decode("\x81\x8D\x9D")), "\x81\x8D\x9D");
+  EXPECT_THROW(TCodePage(437), Error);
+}
+
+TEST(DataTool, BadJsonGivesAPathOrPosition) {
+  TCodePage cp(932);
+  struct Case { std::string json; std::string message; };
+  const Case cases[] = {
+      {R"({"kind": "map", "Map": {"Width": "wide"}})", "at Map.Width: expected an integer"},
+      {R"({"kind": "map", "Map": {"Colour": 1}})", "unknown field \"Colour\""},
+      {R"({"kind": "map", "Map": {"77": 1}})", "chunk 77 has no field"},
+      {R"({"kind": "maptree", "Maps": [{"Name": "x"}], "TreeOrder": []})", "at Maps[0]: missing \"ID\""},
+      {R"({"kind": "atlas"})", "unknown file kind"},
+      {R"({"kind": "database", "System": {"TitleName": "é"}})", "cannot be written in code page 932"},
+  };
+  for (const Case& c : cases) {
+    try {
+      BuildFile(json::Parse(c.json), cp);
+      FAIL() << c.json;
+    } catch (const Error& e) {
+      EXPECT_NE(e.Message().find(c.message), std::string::npos) << c.json << " -> " << e.Message();
+    }
+  }
+  try {
+    json::Parse("{\n  \"kind\": [1,\n}");
+    FAIL();
+  } catch (const json::ParseError& e) {
+    EXPECT_NE(std::string(e.what()).find("line 3"), std::string::npos) << e.what();
+  }
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(DataTool, CommandLineDumpsBuildsAndFailsWithStatusOne) {
+  const std::string tool = std::string(KESTEL_BINARY_DIR) + "/bin/kestel-data";
+  ScratchFolder folder;
+  const std::string dir = folder.Path();
+  folder.Write("KESTEL.ldb", SampleDatabase());
+  auto run = [&](const std::string& args) {
+    return WEXITSTATUS(std::system((tool + " " + args + " 2>" + dir + "err.txt").c_str()));
+  };
+  ASSERT_EQ(run("dump " + dir + "KESTEL.ldb >" + dir + "db.json"), 0);
+  EXPECT_NE(ReadText(dir + "err.txt").find("2 chunk(s)"), std::string::npos);
+  ASSERT_EQ(run("build " + dir + "db.json " + dir + "out.ldb"), 0);
+  EXPECT_EQ(ReadFileBytes(dir + "out.ldb"), SampleDatabase());
+  EXPECT_EQ(run("check " + dir + "out.ldb >/dev/null"), 0);
+
+  Bytes cut = SampleDatabase();
+  cut.resize(cut.size() - 5);  // into the common events
+  folder.Write("cut.ldb", cut);
+  EXPECT_EQ(run("dump " + dir + "cut.ldb >/dev/null"), 1);
+  std::string err = ReadText(dir + "err.txt");
+  EXPECT_NE(err.find("cut.ldb"), std::string::npos) << err;
+  EXPECT_NE(err.find("Stream read error at byte"), std::string::npos) << err;
+  EXPECT_EQ(run("check " + dir + "cut.ldb"), 1);
+
+  folder.Write("bad.json", Bytes{'{', '"', 'k'});
+  EXPECT_EQ(run("build " + dir + "bad.json " + dir + "x.ldb"), 1);
+  EXPECT_NE(ReadText(dir + "err.txt").find("bad.json: line 1"), std::string::npos);
+  EXPECT_EQ(run("frobnicate"), 2);
+}
+
+}  // namespace
+}  // namespace kestel

@@ -1,0 +1,194 @@
+// kestel-data: shows the game's data files as JSON and builds them back, for authors,
+// translators and tests. Subcommands are rows of kCommands.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CodePage.h"
+#include "DataJson.h"
+#include "Json.h"
+#include "common/Error.h"
+#include "common/FileUtils.h"
+#include "data/DataBaseObj.h"
+#include "data/LD_Map.h"
+#include "data/LD_MapTree.h"
+#ifdef KESTEL_DATA_HAS_IMAGE
+#include "ImageCommand.h"
+#endif
+
+namespace kestel {
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct TOptions {
+  int Encoding = 932;
+  std::string Kind;
+  Args Files;
+};
+
+// Takes --encoding N and --kind K out of the arguments; raises Error on a bad option.
+TOptions ParseOptions(const Args& args) {
+  TOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) throw Error(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--encoding") {
+      std::string v = value();
+      if (v.rfind("cp", 0) == 0 || v.rfind("CP", 0) == 0) v = v.substr(2);
+      o.Encoding = std::atoi(v.c_str());
+    } else if (a == "--kind") {
+      o.Kind = value();
+    } else if (a.size() > 1 && a[0] == '-') {
+      throw Error("unknown option " + a);
+    } else {
+      o.Files.push_back(a);
+    }
+  }
+  return o;
+}
+
+int Fail(const std::string& where, const std::string& what) {
+  std::cerr << "kestel-data: " << (where.empty() ? "" : where + ": ") << what << "\n";
+  return 1;
+}
+
+void ReportKept(int kept, const char* verb) {
+  if (kept > 0) {
+    std::cerr << "kestel-data: " << verb << " " << kept
+              << " chunk(s) without a known field as hex; they are written back unchanged\n";
+  }
+}
+
+int RunDump(const Args& args) {
+  TOptions o = ParseOptions(args);
+  if (o.Files.size() != 1) throw Error("usage");
+  const std::string& path = o.Files[0];
+  TCodePage cp(o.Encoding);
+  std::vector<uint8_t> bytes = ReadFileBytes(path);
+  TDataFileKind kind;
+  TDumpResult dump;
+  try {
+    kind = o.Kind.empty() ? DetectKind(bytes, path) : KindFromName(o.Kind);
+    dump = DumpFile(bytes, kind, cp);
+  } catch (const Error& e) {
+    return Fail(path, e.Message());
+  }
+  std::cout << json::Write(dump.Value);
+  ReportKept(dump.Kept, "kept");
+  // Say so when building the JSON back would not give this very file (integers not written in
+  // their shortest form, chunks out of order).
+  std::vector<uint8_t> back = BuildFile(dump.Value, cp);
+  if (back != bytes) {
+    size_t at = 0;
+    while (at < back.size() && at < bytes.size() && back[at] == bytes[at]) ++at;
+    std::cerr << "kestel-data: note: building this JSON back gives a file that differs from byte "
+              << at << " on (the file is not in the editor's canonical form)\n";
+  }
+  return 0;
+}
+
+int RunBuild(const Args& args) {
+  TOptions o = ParseOptions(args);
+  if (o.Files.size() != 2) throw Error("usage");
+  TCodePage cp(o.Encoding);
+  std::ifstream in(o.Files[0], std::ios::binary);
+  if (!in) return Fail(o.Files[0], "cannot open");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<uint8_t> bytes;
+  int kept = 0;
+  try {
+    bytes = BuildFile(json::Parse(text.str()), cp, &kept);
+  } catch (const json::ParseError& e) {
+    return Fail(o.Files[0], e.what());
+  } catch (const Error& e) {
+    return Fail(o.Files[0], e.Message());
+  }
+  WriteFileAtomic(o.Files[1], bytes);
+  ReportKept(kept, "wrote back");
+  return 0;
+}
+
+// Loads the file the way the game does and reports the game's own error, if any.
+int RunCheck(const Args& args) {
+  TOptions o = ParseOptions(args);
+  if (o.Files.size() != 1) throw Error("usage");
+  const std::string& path = o.Files[0];
+  std::vector<uint8_t> bytes = ReadFileBytes(path);
+  try {
+    TDataFileKind kind = o.Kind.empty() ? DetectKind(bytes, path) : KindFromName(o.Kind);
+    TByteReader r(bytes);
+    switch (kind) {
+      case TDataFileKind::Database: {
+        TLcfGameDatabase db;
+        db.LoadFromStream(r);
+        break;
+      }
+      case TDataFileKind::MapTree: {
+        TLcfMapIndex tree;
+        tree.LoadFile(r);
+        break;
+      }
+      case TDataFileKind::MapUnit: {
+        TLcfMap map;
+        map.LoadFile(r);
+        break;
+      }
+    }
+    std::cout << path << ": ok (" << KindName(kind) << ")\n";
+  } catch (const Error& e) {
+    return Fail(path, e.Message());
+  }
+  return 0;
+}
+
+struct TCommand {
+  const char* Name;
+  const char* Usage;
+  int (*Run)(const Args&);
+};
+
+constexpr TCommand kCommands[] = {
+    {"dump", "dump [--encoding 932|1252] [--kind database|maptree|map] FILE   print FILE as JSON", RunDump},
+    {"build", "build [--encoding 932|1252] JSON OUT   write the file JSON describes", RunBuild},
+    {"check", "check [--kind K] FILE   load FILE as the game does", RunCheck},
+#ifdef KESTEL_DATA_HAS_IMAGE
+    {"image", "image FILE OUT   convert a BMP, PNG or XYZ picture to PNG or XYZ (by OUT's extension)",
+     RunImageCommand},
+#endif
+};
+
+int Usage() {
+  std::cerr << "usage: kestel-data COMMAND ...\n";
+  for (const TCommand& c : kCommands) std::cerr << "  kestel-data " << c.Usage << "\n";
+  return 2;
+}
+
+}  // namespace
+}  // namespace kestel
+
+int main(int argc, char** argv) {
+  using namespace kestel;
+  if (argc < 2) return Usage();
+  Args args(argv + 2, argv + argc);
+  for (const TCommand& c : kCommands) {
+    if (std::strcmp(argv[1], c.Name) != 0) continue;
+    try {
+      return c.Run(args);
+    } catch (const Error& e) {
+      if (e.Message() == "usage") return Usage();
+      return Fail("", e.what());
+    } catch (const std::exception& e) {
+      return Fail("", e.what());
+    }
+  }
+  return Usage();
+}
