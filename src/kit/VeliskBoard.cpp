@@ -36,6 +36,20 @@ struct TPen {
   }
 };
 
+// The opaque row, four pixels per step: one load of indices and one store of colours.
+void PutOpaqueRow(uint16_t* d, const uint8_t* s, int n, const uint16_t* colors) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint32_t idx;
+    std::memcpy(&idx, s + i, 4);
+    const uint64_t packed = uint64_t{colors[idx & 255]} | (uint64_t{colors[(idx >> 8) & 255]} << 16) |
+                            (uint64_t{colors[(idx >> 16) & 255]} << 32) |
+                            (uint64_t{colors[idx >> 24]} << 48);
+    std::memcpy(d + i, &packed, 8);
+  }
+  for (; i < n; ++i) d[i] = colors[s[i]];
+}
+
 // Calls f with the transparency and blending of `sheet` as compile-time flags, so that the
 // per-pixel loops carry no branches on them.
 template <class F>
@@ -147,7 +161,9 @@ void TVeliskBoard::DrawSheet(int x, int y, const TRect& sourceRect, TVeliskSheet
     for (int row = 0; row < a.Height; ++row) {
       const uint8_t* s = sheet.Scanline(a.SourceY + row) + a.SourceX;
       uint16_t* d = Scanline(a.DestY + row) + a.DestX;
-      for (int i = 0; i < a.Width; ++i) pen.Put<transparent(), blend()>(d[i], s[i]);
+      if constexpr (!transparent() && !blend()) PutOpaqueRow(d, s, a.Width, pen.colors);
+      else
+        for (int i = 0; i < a.Width; ++i) pen.Put<transparent(), blend()>(d[i], s[i]);
     }
   });
 }

@@ -171,7 +171,7 @@ private:
 
   void FinishRow() {
     Unfilter(current_.data(), previous_.data(), rowLength_, bpp_);
-    std::memcpy(bitmap_.Row(row_), current_.data() + 1, rowLength_);
+    if (rowLength_ > 0) std::memcpy(bitmap_.Row(row_), current_.data() + 1, rowLength_);
     std::swap(current_, previous_);
     filled_ = 0;
     ++row_;

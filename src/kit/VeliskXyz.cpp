@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -39,7 +40,7 @@ TVeliskBitmap DecodeXyz(std::span<const uint8_t> bytes) {
   TVeliskBitmap bitmap;
   bitmap.Allocate(width, height, 8);
   for (int i = 0; i < 256; ++i) bitmap.Palette[i] = {data[3 * i], data[3 * i + 1], data[3 * i + 2], 0};
-  std::memcpy(bitmap.Pixels.data(), data.data() + kPaletteBytes, bitmap.Pixels.size());
+  std::copy(data.begin() + kPaletteBytes, data.end(), bitmap.Pixels.begin());
   return bitmap;
 }
 

@@ -215,6 +215,8 @@ TEST(VeliskPng, MissingHeaderGivesEmptyBitmap) {
   std::vector<uint8_t> png = test::kPngSignature;
   test::PutChunk(png, "IEND", {});
   EXPECT_TRUE(DecodePng(png).Empty());
+  // Zero columns: each row is only its filter byte.
+  EXPECT_TRUE(DecodePng(MakePng(Ihdr(0, 2, 8, 3), {}, {0, 0})).Empty());
 }
 
 }  // namespace
