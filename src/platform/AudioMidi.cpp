@@ -111,8 +111,9 @@ std::shared_ptr<MidiSong> ParseMidi(const uint8_t* data, size_t size, const std:
         size = std::min<size_t>(len, size - pos - 8);
         break;
       }
-      if (len > size - pos - 8) break;
-      pos += 8 + len + (len & 1);
+      const size_t next = pos + 8 + size_t{len} + (len & 1);
+      if (next > size) break;
+      pos = next;
     }
   }
   if (size < 14 || std::memcmp(data, "MThd", 4) != 0) throw FileError(name, "not a MIDI file");

@@ -26,7 +26,27 @@ std::shared_ptr<AudioClip> DecodeWave(const uint8_t* data, size_t size, const st
     throw FileError(name, "not a WAV file");
   if (size > static_cast<size_t>(INT32_MAX)) throw FileError(name, "WAV file too large");
 
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  // SDL allocates what the headers declare before reading; cut the declared sizes down to the
+  // bytes there are, so a damaged header cannot ask for gigabytes (and a cut file still plays).
+  std::vector<uint8_t> bytes(data, data + size);
+  auto putLe32 = [&](size_t at, size_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  putLe32(4, size - 8);
+  for (size_t pos = 12; size - pos >= 8;) {
+    const size_t len = size_t{bytes[pos + 4]} | size_t{bytes[pos + 5]} << 8 | size_t{bytes[pos + 6]} << 16 |
+                       size_t{bytes[pos + 7]} << 24;
+    const size_t room = size - pos - 8;
+    if (std::memcmp(&bytes[pos], "data", 4) == 0) {
+      if (len > room) putLe32(pos + 4, room);
+      break;
+    }
+    const size_t next = pos + 8 + len + (len & 1);
+    if (next > size) break;
+    pos = next;
+  }
+
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(size));
   if (!rw) throw FileError(name, SDL_GetError());
   SDL_AudioSpec spec{};
   WavBuffer wav;

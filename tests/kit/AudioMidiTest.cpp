@@ -73,6 +73,8 @@ TEST(AudioMidi, DamagedFilesAreRefusedWithTheirName) {
       MakeMidi(0, 96, {Track({}, 0)}),                             // nothing to play
       MakeMidi(0, 96, {Track({0x00, 0x40, 0x40}, 10)}),            // data without status
       {'M', 'T', 'h', 'd', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 1, 0, 96},  // header longer than file
+      // RMID whose last chunk has an odd length and no pad byte: the walk must not run past.
+      {'R', 'I', 'F', 'F', 13, 0, 0, 0, 'R', 'M', 'I', 'D', 'j', 'u', 'n', 'k', 1, 0, 0, 0, 0},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     try {

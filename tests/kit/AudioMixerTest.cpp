@@ -282,7 +282,9 @@ TEST_F(AudioEngineTest, MissingAndDamagedFilesAreIgnoredWithAWarning) {
     engine->ReserveSound(path);
     const auto out = engine->RenderMs(100);
     if (name == "hugechunk.wav") {
-      // SDL reads as much as there is; it may or may not accept the file, but never crashes.
+      // A data chunk claiming 4 GB: the bytes there are play, nothing more is allocated.
+      EXPECT_TRUE(engine->MusicPlaying());
+      EXPECT_GT(SoundEnd(out), Ms(99));
       continue;
     }
     EXPECT_FALSE(engine->MusicPlaying()) << name << ": the old music must not go on";
