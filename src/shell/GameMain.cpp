@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <sys/stat.h>
 
 #include "battle/LS_Battle.h"
@@ -52,6 +53,8 @@ TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TCommandL
       Melvane(platform),
       Harness(Draw, commandLine.frames, commandLine.screenshots, std::move(scriptedInput)),
       Resources(GameFolder, ReadRuntimePackagePath()),
+      SystemGraphic(Resources, CodePage, DefaultFontFiles()),
+      System(Database, Melvane, Resources, SystemGraphic, Draw),
       exePath_(exePath) {
   Draw.SetFrameObserver(&Harness);
 }
@@ -124,6 +127,17 @@ void TFormLcfGameMain::FormCreate() {
   const std::string iniName = WithoutExtension(BaseName(exePath_.empty() ? "kestel" : exePath_)) + ".ini";
   GameTitle = GameIni(GameFolder, iniName).ReadString("KESTEL", "GameTitle", "Untitled");
   Draw.SetCaption(GameTitle);
+  SelectCodePage();
+}
+
+void TFormLcfGameMain::SelectCodePage() {
+  const std::string fromIni = GameIni(GameFolder, "KESTEL.ini").ReadString("KESTEL", "CodePage", "");
+  for (const std::string& value : {fromIni, CommandLine.encoding}) {
+    if (value.empty()) continue;
+    if (!CodePage.Select(TCodePage::Parse(value)))
+      std::fprintf(stderr, "kestel: warning: code page \"%s\" is not 932 or 1252; text stays in %d\n",
+                   value.c_str(), CodePage.Number());
+  }
 }
 
 void TFormLcfGameMain::FormShow() {
@@ -144,7 +158,7 @@ void TFormLcfGameMain::FormShow() {
   Database = std::make_unique<TLcfGameDatabase>();
   Database->LoadDatabase(GameFolder);
 
-  System.Reset();
+  System.Clear();
 
   FieldScene = std::make_unique<TLcfFieldScene>(*this);
   MenuScene = std::make_unique<TLcfMenuScene>(*this);
@@ -201,7 +215,7 @@ void TFormLcfGameMain::ResetToStart() {
     board->Brightness = 0;
   }
   Draw.Present();
-  System.Reset();
+  System.Clear();
   for (TLcfScene* scene : scenes_)
     if (scene && scene != DebugScene.get()) scene->Reset();
   while (Input->KeyHeld(platform::vk::F12)) Draw.WaitFrame();

@@ -18,6 +18,8 @@
 #include "kit/MultiInput.h"
 #include "kit/VeliskDraw.h"
 #include "platform/Platform.h"
+#include "presentation/CodePage.h"
+#include "presentation/GR_System.h"
 #include "shell/CommandLine.h"
 #include "shell/FrameHarness.h"
 #include "shell/GameScenes.h"
@@ -64,6 +66,8 @@ public:
   void VeliskDrawMain();
   void ResetToStart();
   void SetUpBattleTest();
+  // Picks the text code page from KESTEL.ini and --encoding (FormCreate).
+  void SelectCodePage();
 
   // The scene with this ID, or null for an ID outside the table.
   TLcfScene* Scene(int id);
@@ -89,6 +93,11 @@ public:
   TFrameHarness Harness;
   // Resource lookup in the game folder, then the shared package.
   TResourceFinder Resources;
+  // The code page of the game's text: "CodePage" in KESTEL.ini's [KESTEL] section, 932 when
+  // absent; the command line's --encoding wins.
+  TCodePage CodePage;
+  // The window skin and text renderer; the system state loads the picture and sets the font.
+  TLcfSystemGraphic SystemGraphic;
 
   // Created by FormShow, in this order.
   std::unique_ptr<TMultiInput> Input;
