@@ -13,6 +13,16 @@ using D = TLcfGameDatabase;
 // Ascending chunk order. A table of the actors' to chipsets' group plugs in with one row here
 // and one member above.
 constexpr TDatabaseTable kTables[] = {
+    DatabaseTable<&D::Actors>(11, "Actors"),
+    DatabaseTable<&D::Skills>(12, "Skills"),
+    DatabaseTable<&D::Items>(13, "Items"),
+    DatabaseTable<&D::Monsters>(14, "Monsters"),
+    DatabaseTable<&D::MonGroups>(15, "MonGroups"),
+    DatabaseTable<&D::Terrains>(16, "Terrains"),
+    DatabaseTable<&D::Attributes>(17, "Attributes"),
+    DatabaseTable<&D::Conditions>(18, "Conditions"),
+    DatabaseTable<&D::Animations>(19, "Animations"),
+    DatabaseTable<&D::ChipSets>(20, "ChipSets"),
     DatabaseTable<&D::Vocabulary>(21, "Vocabulary"),
     DatabaseTable<&D::System>(22, "System"),
     DatabaseTable<&D::Switches>(23, "Switches"),

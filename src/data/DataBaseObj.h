@@ -10,7 +10,17 @@
 #include <vector>
 
 #include "data/Catalog.h"
+#include "data/LD_Animation.h"
+#include "data/LD_Attrib.h"
+#include "data/LD_ChipSet.h"
 #include "data/LD_CmnEvent.h"
+#include "data/LD_Ground.h"
+#include "data/LD_Item.h"
+#include "data/LD_MonGroup.h"
+#include "data/LD_Monster.h"
+#include "data/LD_Player.h"
+#include "data/LD_Skill.h"
+#include "data/LD_Status.h"
 #include "data/LD_Switch.h"
 #include "data/LD_System.h"
 #include "data/LD_Variable.h"
@@ -55,6 +65,16 @@ public:
 
   // Tables in the order they are created (the actors' to chipsets' tables come before the
   // vocabulary when they are added).
+  TLcfPlayer Actors;
+  TLcfSkill Skills;
+  TLcfItem Items;
+  TLcfMonster Monsters;
+  TLcfMonGroup MonGroups;
+  TLcfGround Terrains;
+  TLcfAttrib Attributes;
+  TLcfStatus Conditions;
+  TLcfAnimation Animations;
+  TLcfChipSet ChipSets;
   TLcfVocabulary Vocabulary;
   TLcfSystem System;
   TLcfSwitch Switches;
