@@ -4,6 +4,7 @@
 
 #include "DemoArt.h"
 #include "DemoChipset.h"
+#include "DemoContent.h"
 #include "DemoMusic.h"
 #include "DemoSound.h"
 #include "DemoText.h"
@@ -43,6 +44,7 @@ FileSet BuildDemo(const std::string& sourceDir) {
   const DemoPalette pal = DemoPalette::Parse(ReadText(src + "art/palette.txt"), src + "art/palette.txt");
   const ChipsetDef chipset = ParseChipset(ReadText(src + "art/chipset.txt"), src + "art/chipset.txt");
   files["ChipSet/" + chipset.picture + ".png"] = Png(PaintChipset(chipset, pal), pal);
+  BuildContent(src, chipset, files);
   files["System/System.png"] = Png(PaintSystem(pal), pal);
   for (const auto& [name, pic] : PaintCharSets(pal)) files["CharSet/" + name + ".png"] = Png(pic, pal);
   for (const auto& [name, pic] : PaintFaceSets(pal)) files["FaceSet/" + name + ".png"] = Png(pic, pal);
