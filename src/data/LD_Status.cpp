@@ -3,6 +3,11 @@
 namespace kestel {
 using namespace fields;
 
+namespace {
+constexpr int32_t kKnockOutColor = 5;
+constexpr int32_t kKnockOutPriority = 100;
+}  // namespace
+
 using S = TLcfStatusItem;
 constexpr TFieldRow kStatusRows[] = {
     Str<&S::Name>(1, "Name"),
@@ -47,10 +52,17 @@ void TLcfStatusItem::Clear() {
   TCatalogBaseItem::Clear();
   if (ID == kKnockOut) {
     Persistence = 1;
-    Color = 5;
-    Priority = 100;
+    Color = kKnockOutColor;
+    Priority = kKnockOutPriority;
     Restriction = TStatusRestriction::CannotAct;
   }
+}
+
+void TLcfStatusItem::DescribeField(int chunk, TCatalogVarData& d, bool reading) {
+  TCatalogBaseItem::DescribeField(chunk, d, reading);
+  if (reading || ID != kKnockOut) return;
+  if (chunk == 3) d.DefaultInt = kKnockOutColor;
+  if (chunk == 4) d.DefaultInt = kKnockOutPriority;
 }
 
 }  // namespace kestel

@@ -50,8 +50,12 @@ public:
   int32_t MapMpPoints = 0;
 
   // The knock-out condition (ID 1) clears to its own values: persistent, colour 5, priority
-  // 100, cannot act. They are still written against the common defaults.
+  // 100, cannot act.
   void Clear() override;
+  // Condition 1 omits its colour and priority when they hold its own cleared values, not the
+  // common defaults: written against 6 and 50 its colour 6 or priority 50 would read back as
+  // 5 and 100.
+  void DescribeField(int chunk, TCatalogVarData& d, bool reading) override;
   // The chance of rank 0..4; 0 for another rank.
   int ChanceOf(int rank) const { return rank >= 0 && rank < kRanks ? Chance[rank] : 0; }
 };

@@ -158,16 +158,28 @@ TEST(ConditionTable, KnockOutClearsToItsOwnValues) {
   EXPECT_EQ(other.Chance, (std::array<int32_t, 5>{100, 80, 60, 30, 0}));
   EXPECT_EQ(other.HitRatePercent, 100);
 
-  // Condition 1's values are written against the common defaults, so they read back.
-  Bytes b = SaveBytes(conditions);
+  // Condition 1 is written against its own cleared values: the common defaults 6 and 50 are
+  // written for it, and its cleared 5 and 100 are not.
   TLcfStatus back;
-  LoadBytes(back, b);
+  LoadBytes(back, SaveBytes(conditions));
   EXPECT_EQ(back.Get(1).Color, 5);
   EXPECT_EQ(back.Get(1).Priority, 100);
+  conditions.Get(1).Color = 6;
+  conditions.Get(1).Priority = 50;
+  conditions.Get(2).Color = 5;
+  Bytes b = SaveBytes(conditions);
+  LoadBytes(back, b);
+  EXPECT_EQ(back.Get(1).Color, 6);
+  EXPECT_EQ(back.Get(1).Priority, 50);
+  EXPECT_EQ(back.Get(2).Color, 5);
   EXPECT_EQ(SaveBytes(back), b);
   // Renumbering a condition into ID 1 keeps what it holds.
   back.Delete(1);
   EXPECT_EQ(back.Get(1).Priority, 50);
+  // An editor-written condition 1 that stores its 5 and 100 reads them as well.
+  LoadBytes(back, Catalog({{1, Record({{3, IntPayload(5)}, {4, IntPayload(100)}})}}));
+  EXPECT_EQ(back.Get(1).Color, 5);
+  EXPECT_EQ(back.Get(1).Priority, 100);
 }
 
 TEST(ChipSetTable, DefaultsAndFixedSizes) {
