@@ -127,6 +127,9 @@ TVeliskBitmap DecodeBmp(std::span<const uint8_t> bytes) {
   const size_t pixelsAt = dataOffset != 0 && dataOffset <= bytes.size() ? dataOffset : in.Position();
   const std::span<const uint8_t> data = bytes.subspan(pixelsAt);
 
+  // Uncompressed rows must all be there before anything is allocated for them.
+  const size_t stride = (static_cast<size_t>(width) * bitCount + 31) / 32 * 4;
+  if (compression == kRgb && width > 0 && data.size() / stride < static_cast<size_t>(height)) Invalid();
   bitmap.Allocate(static_cast<int>(width), static_cast<int>(height), bitCount == 24 ? 24 : 8);
   if (bitmap.Empty()) return bitmap;
   if (compression != kRgb) {
@@ -134,8 +137,6 @@ TVeliskBitmap DecodeBmp(std::span<const uint8_t> bytes) {
     DecodeRle(data, compression == kRle4, target);
     return bitmap;
   }
-  const size_t stride = (static_cast<size_t>(width) * bitCount + 31) / 32 * 4;
-  if (data.size() / std::max<size_t>(stride, 1) < static_cast<size_t>(height)) Invalid();
   for (int64_t y = 0; y < height; ++y) {
     const uint8_t* src = data.data() + stride * static_cast<size_t>(bottomUp ? height - 1 - y : y);
     uint8_t* dst = bitmap.Row(static_cast<int>(y));

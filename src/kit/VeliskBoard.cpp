@@ -14,13 +14,17 @@ namespace kestel {
 
 namespace {
 
-// Mixes source and destination with weights h and 257 - h per 5-6-5 channel.
+// Spreads a 5-6-5 colour so that each channel has 16 bits of room: blue at 0, red at 16,
+// green at 32. Weighted sums of up to 257 then never spill into the next channel.
+inline uint64_t Spread(uint16_t c) {
+  return uint64_t{c & 31u} | (uint64_t(c >> 11) << 16) | (uint64_t{(c >> 5) & 63u} << 32);
+}
+
+// Mixes source and destination with weights h and 257 - h per 5-6-5 channel, each channel
+// divided by 256 on its own.
 inline uint16_t Blend(uint16_t s, uint16_t d, int h) {
-  const int l = 257 - h;
-  const int r = ((s >> 11) * h + (d >> 11) * l) >> 8;
-  const int g = (((s >> 5) & 63) * h + ((d >> 5) & 63) * l) >> 8;
-  const int b = ((s & 31) * h + (d & 31) * l) >> 8;
-  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
+  const uint64_t t = Spread(s) * uint64_t(h) + Spread(d) * uint64_t(257 - h);
+  return static_cast<uint16_t>((((t >> 24) & 31) << 11) | (((t >> 40) & 63) << 5) | ((t >> 8) & 31));
 }
 
 // How a sheet's pixels land: opaque or blended, with or without index 0 skipped.
