@@ -514,7 +514,7 @@ void BuildContent(const std::string& src, const ChipsetDef& chipset, FileSet& fi
     ce.Script.Clear();
     for (auto& line : CompileScript(Block(commonLines, i, l.indent), sym)) ce.Script.Add(line);
   }
-  WriteContentTables(tables, sym, db);
+  WriteContentTables(tables, sym, chipset, db);
   files["KESTEL.ldb"] = db.SaveToBytes();
 
   // Maps and the map tree.

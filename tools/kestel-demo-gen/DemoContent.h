@@ -48,7 +48,7 @@ namespace kestel::demo {
 // Writes the content tables (actors, skills, items, monsters, troops, terrain, attributes,
 // conditions, animations, chipsets) from the "[kind name]" records into the database.
 void WriteContentTables(const std::map<std::string, std::vector<DataRecord>>& tables, const Symbols& symbols,
-                        TLcfGameDatabase& db);
+                        const ChipsetDef& chipset, TLcfGameDatabase& db);
 
 // Builds KESTEL.ldb, KESTEL.lmt, every Map%.4d.lmu and KESTEL.ini into `files`.
 void BuildContent(const std::string& src, const ChipsetDef& chipset, FileSet& files);
