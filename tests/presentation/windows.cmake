@@ -1,0 +1,3 @@
+kestel_test(test_presentation_windows presentation
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowsTest.cpp
+  DEPS kestel_engine)
