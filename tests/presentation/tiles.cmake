@@ -1,0 +1,4 @@
+kestel_test(test_presentation_tiles presentation
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ChipSetGraphicTest.cpp ${CMAKE_CURRENT_LIST_DIR}/CharSetGraphicTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/MapPictureTest.cpp
+  DEPS kestel_engine)
