@@ -11,6 +11,7 @@
 #include "CodePage.h"
 #include "DataJson.h"
 #include "Json.h"
+#include "RenderCommand.h"
 #include "common/Error.h"
 #include "common/FileUtils.h"
 #include "data/DataBaseObj.h"
@@ -164,6 +165,8 @@ constexpr TCommand kCommands[] = {
     {"image", "image FILE OUT   convert a BMP, PNG or XYZ picture to PNG or XYZ (by OUT's extension)",
      RunImageCommand},
 #endif
+    {"render", "render MAPFILE OUT.png [--frame N] [--game DIR]   draw a map with its events as a picture",
+     RunRenderCommand},
 };
 
 int Usage() {
