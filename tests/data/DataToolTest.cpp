@@ -36,7 +36,7 @@ Bytes SampleDatabase() {
   ce.Script.Add({10110, 0, kHero + "!", {}});
   ce.Script.Add({10220, 1, "", {-1, 300, 7}});
   ce.Script.Add({});
-  db.KeptChunks.push_back({11, {1, 1, 1, 0}});  // a table this build has no row for
+  db.KeptChunks.push_back({26, {1, 1, 1, 0}});  // chunks a newer editor might write
   db.KeptChunks.push_back({30, {0xAB}});
   return db.SaveToBytes();
 }
@@ -107,7 +107,7 @@ TEST(DataTool, JsonUsesFieldNamesChunkNumbersAndReadableScripts) {
   EXPECT_EQ(v.Get("Vocabulary")->Get("5")->Str(), "Victory\xED\xB3\xBF");  // U+DCFF
   EXPECT_NE(json::Write(v).find("Victory\\udcff"), std::string::npos);
   EXPECT_EQ(v.Get("Switches")->Array()[1].Get("Name")->Str(), "Bridge");
-  EXPECT_TRUE(v.Get("11")->Get("hex"));
+  EXPECT_TRUE(v.Get("26")->Get("hex"));
   const TJson& ce = v.Get("CommonEvents")->Array()[0];
   EXPECT_EQ(ce.Get("ScriptSize"), nullptr);  // derived from the script
   const TJson& line = ce.Get("ScriptData")->Array()[1];
@@ -150,15 +150,16 @@ TEST(DataTool, EditedJsonBuildsWhatTheGameReads) {
 
 TEST(DataTool, NonCanonicalBytesAreKeptAsHex) {
   TCodePage cp(932);
-  // Integer 5 written in two bytes, a one-byte field of length 2, an unknown chunk 99.
+  // Integer 5 written in two bytes, a one-byte field of length 2, unknown chunks.
   TByteWriter w;
   w.WriteString(build::kMapUnitSignature);
   Chunk(w, 1, {0x80, 0x05});
   Chunk(w, 31, {1, 1});
   Chunk(w, 99, {7});
+  Chunk(w, 4000000000u, {});  // a chunk number of ten digits
   w.WriteByte(0);
   TDumpResult dump = DumpFile(w.Bytes(), TDataFileKind::MapUnit, cp);
-  EXPECT_EQ(dump.Kept, 3);
+  EXPECT_EQ(dump.Kept, 4);
   EXPECT_EQ(dump.Value.Get("Map")->Get("ChipSetID")->Get("hex")->Str(), "8005");
   EXPECT_EQ(BuildFile(dump.Value, cp), w.Bytes());
 }

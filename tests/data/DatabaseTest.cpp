@@ -88,28 +88,22 @@ TEST(Database, WritesAndReadsBackEveryTable) {
 }
 
 TEST(Database, UnknownTopLevelChunksAreKeptInPlace) {
-  TByteWriter w;
-  w.WriteBytes(Signature());
-  Chunk(w, 0, {0xEE});
-  Chunk(w, 11, {0x01, 0x02, 0x03});  // a table without a row yet
+  // Every table, with chunk 0 before them and chunks 26 and 40 after them.
   TLcfGameDatabase fresh;
-  TByteWriter vocab;
-  fresh.Vocabulary.SaveToStream(vocab);
-  Chunk(w, 21, vocab.Bytes());
-  TByteWriter sys;
-  fresh.System.SaveToStream(sys);
-  Chunk(w, 22, sys.Bytes());
-  Chunk(w, 23, SwitchTable("A"));
-  Chunk(w, 24, SwitchTable("B"));
-  TByteWriter ce;
-  fresh.CommonEvents.SaveToStream(ce);
-  Chunk(w, 25, ce.Bytes());
+  fresh.Switches.Get(1).Name = "A";
+  Bytes tables = fresh.SaveToBytes();
+  const Bytes sig = Signature();
+  TByteWriter w;
+  w.WriteBytes(sig);
+  Chunk(w, 0, {0xEE});
+  w.WriteBytes(tables.data() + sig.size(), tables.size() - sig.size());
+  Chunk(w, 26, {0x01, 0x02, 0x03});
   Chunk(w, 40, {});
   TLcfGameDatabase db;
   TByteReader r(w.Bytes());
   db.LoadFromStream(r);
   EXPECT_EQ(db.KeptChunks.size(), 3u);
-  EXPECT_EQ(db.Variables.Get(1).Name, "B");
+  EXPECT_EQ(db.Switches.Get(1).Name, "A");
   EXPECT_EQ(db.SaveToBytes(), w.Bytes());
 }
 

@@ -406,6 +406,15 @@ Bytes BuildValue(const TFieldRow& row, const TJson& v, TCtx& ctx) {
   return w.Take();
 }
 
+// A chunk number written as a key ("81"); chunk IDs are 32-bit.
+bool ChunkKey(const std::string& key, uint32_t* chunk) {
+  if (key.empty() || key.size() > 10 || key.find_first_not_of("0123456789") != std::string::npos) return false;
+  uint64_t v = std::stoull(key);
+  if (v > UINT32_MAX) return false;
+  *chunk = static_cast<uint32_t>(v);
+  return true;
+}
+
 const TFieldRow* RowForKey(const TRecordSchema& schema, const std::string& key, uint32_t* chunk, TCtx& ctx) {
   for (const TFieldRow& r : schema.Rows) {
     if (r.Name && key == r.Name) {
@@ -413,12 +422,9 @@ const TFieldRow* RowForKey(const TRecordSchema& schema, const std::string& key, 
       return &r;
     }
   }
-  if (key.empty() || key.find_first_not_of("0123456789") != std::string::npos || key.size() > 9) {
-    ctx.Fail("unknown field \"" + key + "\" in " + schema.Name);
-  }
-  *chunk = static_cast<uint32_t>(std::stoul(key));
+  if (!ChunkKey(key, chunk)) ctx.Fail("unknown field \"" + key + "\" in " + schema.Name);
   if (*chunk == 0) ctx.Fail("chunk 0 cannot be written inside a record");
-  return schema.Find(static_cast<int>(*chunk));
+  return *chunk <= 0xFFFF ? schema.Find(static_cast<int>(*chunk)) : nullptr;
 }
 
 struct TBuiltChunk {
@@ -615,12 +621,7 @@ std::vector<uint8_t> BuildFile(const TJson& value, const TCodePage& cp, int* kep
         if (IsHexValue(v)) {
           ++ctx.Kept;
           uint32_t chunk = table ? table->Chunk : 0;
-          if (!table) {
-            if (key.empty() || key.size() > 9 || key.find_first_not_of("0123456789") != std::string::npos) {
-              ctx.Fail("unknown table \"" + key + "\"");
-            }
-            chunk = static_cast<uint32_t>(std::stoul(key));
-          }
+          if (!table && !ChunkKey(key, &chunk)) ctx.Fail("unknown table \"" + key + "\"");
           chunks.push_back({chunk, Unhex(v.Object()[0].second.Str(), ctx)});
         } else if (!table) {
           ctx.Fail("unknown table \"" + key + "\"");

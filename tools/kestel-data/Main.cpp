@@ -61,11 +61,8 @@ int Fail(const std::string& where, const std::string& what) {
   return 1;
 }
 
-void ReportKept(int kept, const char* verb) {
-  if (kept > 0) {
-    std::cerr << "kestel-data: " << verb << " " << kept
-              << " chunk(s) without a known field as hex; they are written back unchanged\n";
-  }
+void ReportKept(int kept, const char* what) {
+  if (kept > 0) std::cerr << "kestel-data: " << kept << " chunk(s) " << what << "\n";
 }
 
 int RunDump(const Args& args) {
@@ -83,7 +80,7 @@ int RunDump(const Args& args) {
     return Fail(path, e.Message());
   }
   std::cout << json::Write(dump.Value);
-  ReportKept(dump.Kept, "kept");
+  ReportKept(dump.Kept, "without a known field kept as hex; building writes them back unchanged");
   // Say so when building the JSON back would not give this very file (integers not written in
   // their shortest form, chunks out of order).
   std::vector<uint8_t> back = BuildFile(dump.Value, cp);
@@ -114,7 +111,7 @@ int RunBuild(const Args& args) {
     return Fail(o.Files[0], e.Message());
   }
   WriteFileAtomic(o.Files[1], bytes);
-  ReportKept(kept, "wrote back");
+  ReportKept(kept, "given as hex written back unchanged");
   return 0;
 }
 
