@@ -3,14 +3,22 @@
 namespace kestel {
 using namespace fields;
 
-TLcfEventScriptLine ReadScriptLine(TByteReader& stream) {
-  TLcfEventScriptLine line;
+namespace {
+
+void ReadLineInto(TByteReader& stream, TLcfEventScriptLine& line) {
   line.Code = stream.ReadInt();
   line.Indent = stream.ReadInt();
   stream.ReadString(line.Text);
   uint32_t n = stream.ReadCount(1, "parameter");
   line.Params.resize(n);
   for (uint32_t i = 0; i < n; ++i) line.Params[i] = stream.ReadInt();
+}
+
+}  // namespace
+
+TLcfEventScriptLine ReadScriptLine(TByteReader& stream) {
+  TLcfEventScriptLine line;
+  ReadLineInto(stream, line);
   return line;
 }
 
@@ -24,7 +32,9 @@ void WriteScriptLine(const TLcfEventScriptLine& line, TByteWriter& stream) {
 
 void TLcfEventScriptList::Parse(TByteReader& stream) {
   lines_.clear();
-  while (!stream.AtEnd()) lines_.push_back(ReadScriptLine(stream));
+  // A line takes at least four bytes; most take a dozen or more.
+  lines_.reserve(stream.Remaining() / 12 + 1);
+  while (!stream.AtEnd()) ReadLineInto(stream, lines_.emplace_back());
 }
 
 void TLcfEventScriptList::Pack(TByteWriter& stream) const {
