@@ -1,0 +1,8 @@
+kestel_bench(bench_tiles
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tiles/TilesBench.cpp
+  DEPS kestel_engine)
+# Draws the demo game's maps, which the build generates.
+target_compile_definitions(bench_tiles PRIVATE KESTEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+if(TARGET demo_game)
+  add_dependencies(bench_tiles demo_game)
+endif()
