@@ -1,5 +1,6 @@
 #include "presentation/GR_System.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "presentation/ExFont.h"
@@ -44,19 +45,18 @@ uint32_t TLcfSystemGraphic::BackgroundColor() const {
 }
 
 void TLcfSystemGraphic::DrawWindowFrame(TVeliskSheet& target, int x, int y, int width,
-                                        int height) const {
+                                        int height) {
   if (width <= 0 || height <= 0) return;
-  for (int i = 0; i < height; ++i) {
-    const int ty = y + i;
-    if (ty < 0 || ty >= target.Height()) continue;
+  // Only the part inside the target is written; its source columns are worked out once.
+  const int first = std::max(0, -x), last = std::min(width, target.Width() - x);
+  columns_.clear();
+  for (int j = first; j < last; ++j)
+    columns_.push_back(TileBackground ? j % 32 : static_cast<int>(int64_t{j} * 32 / width));
+  for (int i = std::max(0, -y); !columns_.empty() && i < height && y + i < target.Height(); ++i) {
     const int sy = TileBackground ? i % 32 : static_cast<int>(int64_t{i} * 32 / height);
     const uint8_t* source = skin_.Scanline(sy);
-    uint8_t* row = target.Scanline(ty);
-    for (int j = 0; j < width; ++j) {
-      const int tx = x + j;
-      if (tx < 0 || tx >= target.Width()) continue;
-      row[tx] = source[TileBackground ? j % 32 : static_cast<int>(int64_t{j} * 32 / width)];
-    }
+    uint8_t* row = target.Scanline(y + i) + x + first;
+    for (size_t k = 0; k < columns_.size(); ++k) row[k] = source[columns_[k]];
   }
   if (width <= 7 || height <= 7) return;
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/VeliskSheet.h"
 #include "presentation/CodePage.h"
@@ -42,7 +43,7 @@ public:
   uint8_t ShadowIndex() const { return skin_.Scanline(32)[16]; }
 
   // Into a window's sheet (whose palette is the skin's).
-  void DrawWindowFrame(TVeliskSheet& target, int x, int y, int width, int height) const;
+  void DrawWindowFrame(TVeliskSheet& target, int x, int y, int width, int height);
   void DrawCursor(TVeliskSheet& target, const TRect& rect, int frame) const;
   // Draws `text` (bytes in the game's code page) in colour 0-19 (others are taken as 0) from x
   // and returns the x after it.
@@ -72,6 +73,7 @@ private:
   TVeliskSheet skin_;
   TVeliskSheet exFont_;
   TGlyphMask scratch_{};
+  std::vector<int> columns_;  // source column of each background column
   int fontChoice_ = 0;
 };
 

@@ -79,6 +79,20 @@ TEST_F(SystemGraphicTest, EdgePiecesByWidth) {
   EXPECT_EQ(t.Scanline(0)[16 + 15], skin::kEdge + 1);
 }
 
+TEST_F(SystemGraphicTest, FramesPartlyOutsideKeepTheirOffsets) {
+  for (bool tile : {false, true}) {
+    graphic_.TileBackground = tile;
+    TVeliskSheet whole(40, 30);
+    graphic_.DrawWindowFrame(whole, 0, 0, 37, 27);
+    TVeliskSheet& t = Target(20, 16);
+    graphic_.DrawWindowFrame(t, -10, -5, 37, 27);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 20; ++x) ASSERT_EQ(t.Scanline(y)[x], whole.Scanline(y + 5)[x + 10]) << x << "," << y;
+    graphic_.DrawWindowFrame(t, 25, 20, 37, 27);  // wholly outside
+    graphic_.DrawWindowFrame(t, -40, 0, 37, 27);
+  }
+}
+
 TEST_F(SystemGraphicTest, Cursors) {
   TVeliskSheet& t = Target(96, 40);
   graphic_.DrawCursor(t, Bounds(0, 0, 16, 16), 0);
