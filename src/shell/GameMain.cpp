@@ -54,7 +54,8 @@ TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TCommandL
       Harness(Draw, commandLine.frames, commandLine.screenshots, std::move(scriptedInput)),
       Resources(GameFolder, ReadRuntimePackagePath()),
       SystemGraphic(Resources, CodePage, DefaultFontFiles()),
-      System(Database, Melvane, Resources, SystemGraphic, Draw),
+      SaveData(*this),
+      System(SaveData.System),
       exePath_(exePath) {
   Draw.SetFrameObserver(&Harness);
 }
@@ -158,7 +159,7 @@ void TFormLcfGameMain::FormShow() {
   Database = std::make_unique<TLcfGameDatabase>();
   Database->LoadDatabase(GameFolder);
 
-  System.Clear();
+  SaveData.ResetGame();
 
   FieldScene = std::make_unique<TLcfFieldScene>(*this);
   MenuScene = std::make_unique<TLcfMenuScene>(*this);
@@ -215,7 +216,7 @@ void TFormLcfGameMain::ResetToStart() {
     board->Brightness = 0;
   }
   Draw.Present();
-  System.Clear();
+  SaveData.ResetGame();
   for (TLcfScene* scene : scenes_)
     if (scene && scene != DebugScene.get()) scene->Reset();
   while (Input->KeyHeld(platform::vk::F12)) Draw.WaitFrame();

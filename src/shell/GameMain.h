@@ -13,6 +13,7 @@
 #include "data/DataBaseObj.h"
 #include "data/LD_Map.h"
 #include "data/LD_MapTree.h"
+#include "game/LGD_SaveData.h"
 #include "game/LGD_System.h"
 #include "kit/Melvane.h"
 #include "kit/MultiInput.h"
@@ -104,7 +105,10 @@ public:
   std::unique_ptr<TLcfMapIndex> MapTree;
   std::unique_ptr<TLcfMap> Map;  // the current map unit
   std::unique_ptr<TLcfGameDatabase> Database;
-  TLcfgSystem System;
+  // The save-data container owns the game state; it is made with the root so that the system
+  // state has a fixed address, and FormShow resets it for a new game.
+  TLcfgSaveData SaveData;
+  TLcfgSystem& System;  // SaveData.System, section 101
   std::unique_ptr<TLcfFieldScene> FieldScene;
   std::unique_ptr<TLcfMenuScene> MenuScene;
   std::unique_ptr<TLcfBattleScene> BattleScene;

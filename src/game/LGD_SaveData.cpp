@@ -1,0 +1,136 @@
+#include "game/LGD_SaveData.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "common/FileUtils.h"
+#include "data/DataFile.h"
+#include "shell/GameMain.h"
+
+namespace kestel {
+
+namespace {
+
+// Days from 1970-01-01 to the civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+constexpr int64_t kDaysFrom1899To1970 = 25569;
+
+}  // namespace
+
+double SaveTimeOf(const std::tm& local) {
+  const int64_t days = DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + kDaysFrom1899To1970;
+  const int seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  return static_cast<double>(days) + seconds / 86400.0;
+}
+
+double LocalSaveTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return SaveTimeOf(local);
+}
+
+TLcfgSaveData::TLcfgSaveData(TFormLcfGameMain& game)
+    : System(game.Database, game.Melvane, game.Resources, game.SystemGraphic, game.Draw), game_(game) {
+  file_.Bind(ssHeader, &Header);
+  file_.Bind(ssSystem, &System);
+}
+
+void TLcfgSaveData::ResetGame() {
+  Header.Clear();
+  System.Clear();
+  // FIXME: screen, pictures, player character, vehicles, actors, party, teleport targets, map,
+  // panorama, map interpreter, common events, monsters and the battle interpreter reset here in
+  // this order as each comes to exist; until then their sections are kept bytes.
+  file_.ResetKept();
+}
+
+void TLcfgSaveData::NewGame() {
+  ResetGame();
+  const TLcfMapStartPosition* start = game_.MapTree ? &game_.MapTree->StartPosition : nullptr;
+  if (!start || start->PartyMapID == 0) throw Error("Create Start Party Position");
+  // FIXME: the field scene places the party at (PartyMapID, PartyX, PartyY) and prepares the
+  // map once the map runtime exists.
+}
+
+std::string TLcfgSaveData::SlotPath(int slot) const {
+  std::string folder = game_.GameFolder;
+  if (game_.ExeReadOnly) folder = DocumentsFolder() + game_.GameFolderName + "/";
+  // A folder that cannot be made shows up as the file error of the read or write that follows.
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  char name[32];
+  std::snprintf(name, sizeof name, "Save%.2d.lsd", slot);
+  return folder + name;
+}
+
+bool TLcfgSaveData::LoadSlot(int slot) {
+  HeaderOnly = false;
+  const std::string path = SlotPath(slot);
+  if (!FileExists(path)) return false;
+  LoadFile(path);
+  return true;
+}
+
+bool TLcfgSaveData::LoadHeader(int slot) {
+  Header.Clear();
+  HeaderOnly = true;
+  const std::string path = SlotPath(slot);
+  if (!FileExists(path)) return false;
+  try {
+    LoadFile(path);
+  } catch (const std::exception&) {
+    Header.Clear();
+    return false;
+  }
+  return true;
+}
+
+void TLcfgSaveData::SaveSlot(int slot) { WriteFileAtomic(SlotPath(slot), SaveToBytes()); }
+
+void TLcfgSaveData::LoadFile(const std::string& path) {
+  if (!HeaderOnly) ResetGame();
+  ParseFile(path, [&](TByteReader& stream) { LoadFromBytes(stream); });
+}
+
+void TLcfgSaveData::LoadFromBytes(TByteReader& stream) {
+  file_.Read(stream, HeaderOnly);
+  if (HeaderOnly) return;
+  ApplyEditCounts();
+  // FIXME: the screen state re-attaches a map animation that was playing once it exists.
+}
+
+std::vector<uint8_t> TLcfgSaveData::SaveToBytes() {
+  FillHeader();
+  return file_.Write();
+}
+
+void TLcfgSaveData::FillHeader() {
+  Header.Clear();
+  Header.SaveTime = Clock ? Clock() : LocalSaveTimeNow();
+  // FIXME: the first party member's name, level and HP, and the faces of the first four
+  // members (an actor's face override, else the database face), once the party exists. An
+  // empty party leaves them empty.
+}
+
+void TLcfgSaveData::ApplyEditCounts() {
+  // The player character's section holds the edit counts of the database and of the map at the
+  // time of saving. Common events saved against another database start from their reset state.
+  if (!file_.Bound(ssParty) && !file_.Bound(ssCommonEvents) && game_.Database) {
+    const int32_t saved = RecordIntChunk(file_.Kept(ssParty), kPartyDatabaseEditCountChunk, 0);
+    if (saved != game_.Database->System.EditCount) file_.SetKept(ssCommonEvents, {0});
+  }
+  // FIXME: the map's events (inside section 111) and the map interpreter (113) are taken over
+  // only when the loaded map unit's EditCount equals the saved one; that needs the map runtime,
+  // which loads the saved map. Until then they are kept as saved.
+}
+
+}  // namespace kestel

@@ -1,0 +1,277 @@
+// The save container: slot names and folders, sections in any order, header-only reads, kept
+// sections surviving a load and a save, the edit-count rule, and the atomic replacement of a slot.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "common/FileUtils.h"
+#include "data/DataFile.h"
+#include "shell/GameMain.h"
+#include "support/FakePlatform.h"
+#include "support/MinimalGame.h"
+#include "support/TempDir.h"
+
+namespace kestel {
+namespace {
+
+using namespace testing;
+
+// A serialised record holding only the integer chunk `chunk` = `value`.
+std::vector<uint8_t> IntRecord(int chunk, int32_t value) {
+  TByteWriter w;
+  w.WriteCompressed(static_cast<uint32_t>(chunk));
+  w.WriteCompressed(static_cast<uint32_t>(CompressedSize(static_cast<uint32_t>(value))));
+  w.WriteInt(value);
+  w.WriteByte(0);
+  return w.Take();
+}
+
+struct Section {
+  uint32_t id;
+  std::vector<uint8_t> payload;
+};
+
+std::vector<uint8_t> SaveBytes(const std::vector<Section>& sections, const char* signature = "LcfSaveData") {
+  TByteWriter w;
+  w.WriteString(signature);
+  for (const Section& s : sections) {
+    w.WriteCompressed(s.id);
+    w.WriteCompressed(static_cast<uint32_t>(s.payload.size()));
+    w.WriteBytes(s.payload);
+  }
+  return w.Take();
+}
+
+// The section IDs of a file image, in file order.
+std::vector<uint32_t> SectionIds(const std::vector<uint8_t>& bytes) {
+  TByteReader r(bytes);
+  ReadSignature(r, TLcfSaveFile::kSignature);
+  std::vector<uint32_t> ids;
+  while (!r.AtEnd()) {
+    ids.push_back(r.ReadCompressed());
+    r.Skip(r.ReadCompressed());
+  }
+  return ids;
+}
+
+struct SaveFixture : ::testing::Test {
+  TempDir game, config, home;
+  ScopedEnv xdg{"XDG_CONFIG_HOME", config.Path().c_str()};
+  ScopedEnv homeEnv{"HOME", home.Path().c_str()};
+  FakePlatform platform;
+  std::unique_ptr<TFormLcfGameMain> root;
+
+  void SetUp() override {
+    WriteMinimalGame(game);
+    root = std::make_unique<TFormLcfGameMain>(platform, TCommandLine{}, game.Path(), "/usr/bin/kestel");
+    ASSERT_TRUE(root->CheckEntry());
+    root->FormCreate();
+    root->FormShow();
+    root->SaveData.Clock = [] { return 45000.25; };
+  }
+  TLcfgSaveData& Save() { return root->SaveData; }
+  void WriteSlot(int slot, const std::vector<uint8_t>& bytes) {
+    WriteFileAtomic(Save().SlotPath(slot), bytes);
+  }
+  std::vector<uint8_t> HeaderBytes(double time, const std::string& leader) {
+    TLcfgSaveHeader h;
+    h.SaveTime = time;
+    h.LeaderName = leader;
+    TByteWriter w;
+    h.SaveToStream(w);
+    return w.Take();
+  }
+  std::vector<uint8_t> SystemBytes(int switchId) {
+    root->System.SetSwitch(switchId, true);
+    TByteWriter w;
+    root->System.SaveToStream(w);
+    Save().ResetGame();
+    return w.Take();
+  }
+};
+
+TEST_F(SaveFixture, SlotSevenIsSave07InTheGameFolder) {
+  EXPECT_EQ(Save().SlotPath(7), game.Path() + "Save07.lsd");
+  EXPECT_EQ(Save().SlotPath(15), game.Path() + "Save15.lsd");
+}
+
+TEST_F(SaveFixture, ReadOnlyExecutableSavesUnderDocumentsInAFolderNamedLikeTheGame) {
+  root->ExeReadOnly = true;
+  const std::string folder = home.Path() + root->GameFolderName + "/";
+  ASSERT_FALSE(DirectoryExists(folder));
+  // Reading a header is enough to create the folder.
+  EXPECT_FALSE(Save().LoadHeader(3));
+  EXPECT_TRUE(DirectoryExists(folder));
+  Save().SaveSlot(3);
+  EXPECT_TRUE(FileExists(folder + "Save03.lsd"));
+  EXPECT_FALSE(FileExists(game.Path() + "Save03.lsd"));
+  EXPECT_TRUE(Save().LoadHeader(3));
+}
+
+TEST_F(SaveFixture, WritesFifteenSectionsInOrderAndKeptSectionsSurviveALoadAndASave) {
+  const std::vector<uint8_t> actors = {0x01, 0x05, 0x01, 0x02, 0x03, 0x04, 0x05, 0x00};
+  Save().File().SetKept(ssActors, actors);
+  // Saved against the database as it is: the common events are taken over.
+  Save().File().SetKept(ssParty, IntRecord(kPartyDatabaseEditCountChunk, root->Database->System.EditCount));
+  Save().File().SetKept(ssCommonEvents, {0x02, 0x00});
+  root->System.SetSwitch(4, true);
+  root->System.SetVariable(2, -7);
+  Save().SaveSlot(2);
+
+  const std::vector<uint8_t> first = ReadFileBytes(game.File("Save02.lsd"));
+  std::vector<uint32_t> expected;
+  for (uint32_t id = 100; id <= 114; ++id) expected.push_back(id);
+  EXPECT_EQ(SectionIds(first), expected);
+
+  Save().ResetGame();
+  EXPECT_EQ(root->System.Switch(4), 0);
+  EXPECT_EQ(Save().File().Kept(ssActors), std::vector<uint8_t>{0});
+  ASSERT_TRUE(Save().LoadSlot(2));
+  EXPECT_EQ(root->System.Switch(4), 1);
+  EXPECT_EQ(root->System.Variable(2), -7);
+  EXPECT_EQ(Save().Header.SaveTime, 45000.25);
+  EXPECT_EQ(Save().File().Kept(ssActors), actors);
+  EXPECT_EQ(Save().File().Kept(ssCommonEvents), (std::vector<uint8_t>{0x02, 0x00}));
+
+  Save().SaveSlot(2);
+  EXPECT_EQ(ReadFileBytes(game.File("Save02.lsd")), first);
+}
+
+TEST_F(SaveFixture, CommonEventsSavedAgainstAnotherDatabaseEditStartReset) {
+  WriteSlot(1, SaveBytes({{100, HeaderBytes(1, "")},
+                          {104, IntRecord(kPartyDatabaseEditCountChunk, root->Database->System.EditCount + 1)},
+                          {114, {0x02, 0x00}}}));
+  ASSERT_TRUE(Save().LoadSlot(1));
+  EXPECT_EQ(Save().File().Kept(ssCommonEvents), std::vector<uint8_t>{0});
+}
+
+TEST_F(SaveFixture, SectionsInAnyOrderAndUnknownSectionsSkipped) {
+  const std::vector<uint8_t> system = SystemBytes(9);
+  WriteSlot(4, SaveBytes({{120, {0xde, 0xad}}, {101, system}, {108, {0x07}}, {100, HeaderBytes(12.5, "Ria")}}));
+
+  // A header read takes the header and nothing else, wherever it stands.
+  ASSERT_TRUE(Save().LoadHeader(4));
+  EXPECT_EQ(Save().Header.LeaderName, "Ria");
+  EXPECT_EQ(Save().Header.SaveTime, 12.5);
+  EXPECT_EQ(root->System.Switch(9), 0);
+  EXPECT_EQ(Save().File().Kept(ssActors), std::vector<uint8_t>{0});
+
+  ASSERT_TRUE(Save().LoadSlot(4));
+  EXPECT_EQ(Save().Header.LeaderName, "Ria");
+  EXPECT_EQ(root->System.Switch(9), 1);
+  EXPECT_EQ(Save().File().Kept(ssActors), std::vector<uint8_t>{0x07});
+}
+
+TEST_F(SaveFixture, FileEndingAfterTheHeaderLoadsItInBothModes) {
+  WriteSlot(5, SaveBytes({{100, HeaderBytes(3.0, "Oren")}}));
+  root->System.SetSwitch(1, true);
+  ASSERT_TRUE(Save().LoadHeader(5));
+  EXPECT_EQ(Save().Header.LeaderName, "Oren");
+  EXPECT_EQ(root->System.Switch(1), 1);  // untouched
+  ASSERT_TRUE(Save().LoadSlot(5));
+  EXPECT_EQ(Save().Header.LeaderName, "Oren");
+  EXPECT_EQ(root->System.Switch(1), 0);  // the rest of the game is in its reset state
+}
+
+TEST_F(SaveFixture, DamagedOrMissingSlots) {
+  EXPECT_FALSE(Save().LoadHeader(6));
+  EXPECT_FALSE(Save().LoadSlot(6));
+
+  WriteSlot(6, SaveBytes({{100, HeaderBytes(3.0, "X")}}, "LcfSaveDatb"));
+  EXPECT_FALSE(Save().LoadHeader(6));
+  EXPECT_FALSE(Save().Header.Used());
+  try {
+    Save().LoadSlot(6);
+    FAIL() << "a foreign signature loaded";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.Message(), "Stream read error");
+    EXPECT_EQ(e.Path(), Save().SlotPath(6));
+  }
+
+  // A section longer than the file.
+  std::vector<uint8_t> cut = SaveBytes({{100, HeaderBytes(3.0, "X")}});
+  cut[13] = 0x7f;  // the header section's length
+  WriteSlot(6, cut);
+  EXPECT_FALSE(Save().LoadHeader(6));
+  EXPECT_THROW(Save().LoadSlot(6), FileError);
+}
+
+TEST_F(SaveFixture, EmptyPartyHeaderHasOnlyTheTime) {
+  Save().SaveSlot(1);
+  ASSERT_TRUE(Save().LoadHeader(1));
+  EXPECT_TRUE(Save().Header.Used());
+  EXPECT_EQ(Save().Header.LeaderName, "");
+  EXPECT_EQ(Save().Header.LeaderLevel, 0);
+  EXPECT_EQ(Save().Header.LeaderHp, 0);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(Save().Header.Face(k).Name, "");
+}
+
+// A save that fails while the new file is being written leaves the old save as it was.
+TEST_F(SaveFixture, FailedSaveLeavesTheOldSaveIntact) {
+  Save().SaveSlot(8);
+  const std::vector<uint8_t> old = ReadFileBytes(game.File("Save08.lsd"));
+  for (int i = 1; i <= 400; ++i) root->System.SetVariable(i, 1000000 + i);  // a larger save
+
+  // The file-size limit makes the write of the new file fail part-way (as a full disk would).
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = old.size() + 16;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool failed = false;
+  try {
+    Save().SaveSlot(8);
+  } catch (const FileError& e) {
+    failed = true;
+    EXPECT_EQ(e.Path(), Save().SlotPath(8));
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(ReadFileBytes(game.File("Save08.lsd")), old);
+  for (const auto& entry : std::filesystem::directory_iterator(game.Path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(SaveFixture, NewGameNeedsAStartPosition) {
+  try {
+    Save().NewGame();
+    FAIL() << "a new game without a start position";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Message(), "Create Start Party Position");
+  }
+  root->System.SetSwitch(2, true);
+  root->MapTree->StartPosition.PartyMapID = 1;
+  Save().NewGame();
+  EXPECT_EQ(root->System.Switch(2), 0);
+}
+
+TEST(SaveTime, DaysSinceTheLastDaysOf1899InLocalTime) {
+  struct Case {
+    int year, month, day, hour, minute;
+    double expected;
+  };
+  const Case cases[] = {
+      {1899, 12, 30, 0, 0, 0.0},
+      {1900, 1, 1, 12, 0, 2.5},
+      {2000, 1, 1, 6, 0, 36526.25},
+      {2024, 2, 29, 18, 0, 45351.75},
+  };
+  for (const Case& c : cases) {
+    std::tm t{};
+    t.tm_year = c.year - 1900;
+    t.tm_mon = c.month - 1;
+    t.tm_mday = c.day;
+    t.tm_hour = c.hour;
+    t.tm_min = c.minute;
+    EXPECT_DOUBLE_EQ(SaveTimeOf(t), c.expected) << c.year << "-" << c.month << "-" << c.day;
+  }
+}
+
+}  // namespace
+}  // namespace kestel

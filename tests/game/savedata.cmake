@@ -1,0 +1,3 @@
+kestel_test(test_game_savedata game
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SaveDataTest.cpp
+  DEPS kestel_engine)
