@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Error.h"
+#include "kit/VeliskPng.h"
 #include "data/LD_ChipSet.h"
 #include "presentation/GR_ChipSet.h"
 #include "presentation/TileFixture.h"
@@ -245,6 +246,15 @@ TEST_F(ChipSetGraphicTest, LoadsOnlyWhenTheNameChangesAndRetriesAfterAFailure) {
   chips.LoadChipSet("Broken");
   EXPECT_TRUE(chips.IsSolidTile(5000));
 
+  // A smaller picture fills the top-left corner; the rest stays index 0.
+  SaveIndexedPng(folder.dir.Path() + "ChipSet/Small.png", 208, 20, std::vector<uint8_t>(208 * 20, 9),
+                 testing::CodedPalette());
+  chips.LoadChipSet("Small");
+  EXPECT_TRUE(chips.IsSolidTile(5000));    // (192, 0) lies inside
+  EXPECT_FALSE(chips.IsSolidTile(0));      // water reaches below row 20
+  EXPECT_FALSE(chips.LowerBlank(18 + 6));  // (192, 16): four rows inside
+  EXPECT_FALSE(chips.LowerSolid(18 + 6));
+  EXPECT_TRUE(chips.LowerBlank(18 + 12));  // (192, 32)
   chips.SetChipSet(nullptr);
   EXPECT_EQ(chips.FileName(), "");
   EXPECT_FALSE(chips.IsSolidTile(0));

@@ -2,11 +2,16 @@
 // demo game's maps when the build has generated them.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "common/Error.h"
+#include "common/FileUtils.h"
 #include "data/DataBaseObj.h"
 #include "data/LD_Map.h"
+#include "kit/VeliskImage.h"
 #include "presentation/MapPicture.h"
 #include "presentation/TileFixture.h"
 
@@ -15,6 +20,11 @@ namespace {
 
 using testing::Sub;
 using testing::SubAt;
+
+std::string ReadText(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
 
 class MapPictureTest : public ::testing::Test {
 protected:
@@ -88,6 +98,26 @@ TEST_F(MapPictureTest, ReportsMissingAndOversizedInput) {
   TMapPicture picture(folder.resources);
   map.Width = 501, map.Height = 500;
   EXPECT_THROW(picture.Draw(board, map, 0), Error);
+}
+
+TEST_F(MapPictureTest, RenderCommandWritesThePictureOrSaysWhatIsWrong) {
+  const std::string tool = std::string(KESTEL_BINARY_DIR) + "/bin/kestel-data";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "kestel-data not built";
+  SaveMap();
+  const std::string game = folder.dir.Path();
+  auto run = [&](const std::string& args) {
+    return WEXITSTATUS(std::system((tool + " render " + args + " 2>" + game + "err.txt").c_str()));
+  };
+  EXPECT_EQ(run("Map0001.lmu " + game + "out.png --frame 24 --game " + game), 0);
+  const TVeliskBitmap picture = LoadImageFile(game + "out.png");
+  EXPECT_EQ(picture.Width, 48);
+  EXPECT_EQ(picture.Height, 32);
+  EXPECT_NE(ReadText(game + "err.txt").find("warning: CharSet Ghost"), std::string::npos);
+
+  EXPECT_EQ(run("Map0001.lmu"), 2);
+  EXPECT_EQ(run("Map0001.lmu out.png --frame x --game " + game), 2);
+  EXPECT_EQ(run("Map0005.lmu " + game + "out.png --game " + game), 1);
+  EXPECT_NE(ReadText(game + "err.txt").find("Map0005.lmu"), std::string::npos);
 }
 
 TEST(DemoMapPictureTest, EveryDemoMapDrawsWithoutWarnings) {
