@@ -1,6 +1,9 @@
-// The game-over scene.
+// TLcfGameOverScene (scene 7): the game-over picture after a defeat or an event that ended the
+// game. It waits for decision or cancel and then restarts the program at the title through the
+// soft reset. Whoever switches here has already played the game-over music and faded out.
 #pragma once
 
+#include "kit/VeliskSheet.h"
 #include "shell/LS_Base.h"
 
 namespace kestel {
@@ -12,6 +15,7 @@ public:
   void Draw() override;
   void Step() override;
 
+  TVeliskSheet Sheet;
 };
 
 }  // namespace kestel
