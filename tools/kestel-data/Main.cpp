@@ -12,6 +12,7 @@
 #include "DataJson.h"
 #include "Json.h"
 #include "RenderCommand.h"
+#include "SaveCommand.h"
 #include "common/Error.h"
 #include "common/FileUtils.h"
 #include "data/DataBaseObj.h"
@@ -66,6 +67,7 @@ void ReportKept(int kept, const char* what) {
 }
 
 int RunDump(const Args& args) {
+  if (IsSaveDump(args)) return RunSaveDump(args);
   TOptions o = ParseOptions(args);
   if (o.Files.size() != 1) throw Error("usage");
   const std::string& path = o.Files[0];
@@ -94,6 +96,7 @@ int RunDump(const Args& args) {
 }
 
 int RunBuild(const Args& args) {
+  if (IsSaveBuild(args)) return RunSaveBuild(args);
   TOptions o = ParseOptions(args);
   if (o.Files.size() != 2) throw Error("usage");
   TCodePage cp(o.Encoding);
@@ -155,7 +158,7 @@ struct TCommand {
 };
 
 constexpr TCommand kCommands[] = {
-    {"dump", "dump [--encoding 932|1252] [--kind database|maptree|map] FILE   print FILE as JSON", RunDump},
+    {"dump", "dump [--encoding 932|1252] [--kind database|maptree|map|save] FILE   print FILE as JSON", RunDump},
     {"build", "build [--encoding 932|1252] JSON OUT   write the file JSON describes", RunBuild},
     {"check", "check [--kind K] FILE   load FILE as the game does", RunCheck},
 #ifdef KESTEL_DATA_HAS_IMAGE

@@ -1,0 +1,29 @@
+// Save files ("Save%.2d.lsd") for `kestel-data dump` and `build`: the signature, then each
+// section under its name in file order ("Header", "System", ...), in the same JSON as the other
+// game files. Sections whose object has no field table yet, sections with other IDs (by number)
+// and sections whose bytes do not fit their table are kept as {"hex": "..."}; building the JSON
+// back gives the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CodePage.h"
+#include "DataJson.h"
+#include "Json.h"
+
+namespace kestel {
+
+// Whether `dump` should treat the file as a save: --kind save, else the signature or ".lsd".
+bool IsSaveDump(const std::vector<std::string>& args);
+// Whether `build` is given a save's JSON ("kind": "save").
+bool IsSaveBuild(const std::vector<std::string>& args);
+// The two commands for save files; arguments as for `dump` and `build`.
+int RunSaveDump(const std::vector<std::string>& args);
+int RunSaveBuild(const std::vector<std::string>& args);
+
+TDumpResult DumpSaveFile(const std::vector<uint8_t>& bytes, const TCodePage& cp);
+std::vector<uint8_t> BuildSaveFile(const json::TJson& value, const TCodePage& cp, int* kept = nullptr);
+
+}  // namespace kestel
