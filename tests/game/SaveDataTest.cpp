@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 #include "common/FileUtils.h"
@@ -249,6 +250,26 @@ TEST_F(SaveFixture, NewGameNeedsAStartPosition) {
   root->MapTree->StartPosition.PartyMapID = 1;
   Save().NewGame();
   EXPECT_EQ(root->System.Switch(2), 0);
+}
+
+// kestel-data shows a save as JSON and builds it back byte for byte, sections in file order.
+TEST_F(SaveFixture, DataToolRoundTripsASave) {
+  const std::string tool = std::string(KESTEL_BINARY_DIR) + "/bin/kestel-data";
+  if (!FileExists(tool)) GTEST_SKIP() << "kestel-data is not built";
+  Save().File().SetKept(ssActors, {0x01, 0x02, 0x03, 0x04, 0x00});
+  root->System.SetSwitch(3, true);
+  Save().SaveSlot(1);
+  WriteSlot(2, SaveBytes({{120, {0xde, 0xad}}, {100, HeaderBytes(2.5, "Ria")}}));
+  for (const char* name : {"Save01", "Save02"}) {
+    const std::string base = game.Path() + name;
+    ASSERT_EQ(std::system((tool + " dump " + base + ".lsd > " + base + ".json 2>/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system((tool + " build " + base + ".json " + base + ".back").c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(base + ".back"), ReadFileBytes(base + ".lsd")) << name;
+  }
+  const std::vector<uint8_t> json = ReadFileBytes(game.Path() + "Save02.json");
+  const std::string text(json.begin(), json.end());
+  EXPECT_NE(text.find("\"LeaderName\": \"Ria\""), std::string::npos) << text;
+  EXPECT_LT(text.find("\"120\""), text.find("\"Header\""));
 }
 
 TEST(SaveTime, DaysSinceTheLastDaysOf1899InLocalTime) {
