@@ -89,6 +89,9 @@ private:
   int saved_ = -1;
 };
 
+// "(OFF)" selects silence; the resource lookup hands it back unchanged, as for any unfound name.
+bool NamesSilence(const std::string& path) { return path.empty() || path == "(OFF)"; }
+
 uint64_t PackStatus(const AudioStatus& s) {
   return uint64_t{s.midiTick} << 2 | uint64_t{s.musicLooping} << 1 | uint64_t{s.musicPlaying};
 }
@@ -442,6 +445,7 @@ bool AudioEngine::MusicLooping() { return d_->Current().musicLooping; }
 int32_t AudioEngine::MidiTick() { return static_cast<int32_t>(d_->Current().midiTick); }
 
 void AudioEngine::PlaySound(const std::string& path, int volume, int tempo, int balance) {
+  if (NamesSilence(path)) return;
   std::shared_ptr<const AudioClip> clip;
   if (auto it = d_->reserved.find(path); it != d_->reserved.end()) {
     clip = it->second.clip;
@@ -470,6 +474,7 @@ void AudioEngine::StopSounds() {
 }
 
 void AudioEngine::ReserveSound(const std::string& path) {
+  if (NamesSilence(path)) return;
   if (auto it = d_->reserved.find(path); it != d_->reserved.end()) {
     ++it->second.count;
     return;
