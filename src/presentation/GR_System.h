@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kit/VeliskSheet.h"
-#include "presentation/CodePage.h"
+#include "common/CodePage.h"
 #include "presentation/TextFonts.h"
 #include "shell/HelperUtils.h"
 

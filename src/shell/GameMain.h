@@ -19,7 +19,7 @@
 #include "kit/MultiInput.h"
 #include "kit/VeliskDraw.h"
 #include "platform/Platform.h"
-#include "presentation/CodePage.h"
+#include "common/CodePage.h"
 #include "presentation/GR_System.h"
 #include "shell/CommandLine.h"
 #include "shell/FrameHarness.h"

@@ -2,7 +2,7 @@
 // dump then build gives the file back byte for byte.
 #include <gtest/gtest.h>
 
-#include "CodePage.h"
+#include "TextCodec.h"
 #include "DataFixtures.h"
 #include "DataJson.h"
 #include "EveryTableDatabase.h"
@@ -17,7 +17,7 @@ TEST(DataToolTables, EveryTableDumpsAndBuildsBackByteForByte) {
   TLcfGameDatabase db;
   FillEveryTable(db);
   const Bytes b = db.SaveToBytes();
-  TCodePage cp(932);
+  TTextCodec cp(932);
   TDumpResult dump = DumpFile(b, TDataFileKind::Database, cp);
   EXPECT_EQ(dump.Kept, 0);
   for (const TDatabaseTable& t : TLcfGameDatabase::Tables()) {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "BuildConfig.h"
-#include "CodePage.h"
+#include "TextCodec.h"
 #include "DataFixtures.h"
 #include "DataJson.h"
 #include "Json.h"
@@ -76,7 +76,7 @@ Bytes SampleTree() {
 }
 
 TEST(DataTool, EveryKindOfFileRoundTripsByteForByte) {
-  TCodePage cp(932);
+  TTextCodec cp(932);
   struct Case { Bytes bytes; TDataFileKind kind; int kept; };
   const Case cases[] = {
       {SampleDatabase(), TDataFileKind::Database, 2},
@@ -95,7 +95,7 @@ TEST(DataTool, EveryKindOfFileRoundTripsByteForByte) {
 }
 
 TEST(DataTool, JsonUsesFieldNamesChunkNumbersAndReadableScripts) {
-  TCodePage cp(932);
+  TTextCodec cp(932);
   TJson v = DumpFile(SampleDatabase(), TDataFileKind::Database, cp).Value;
   EXPECT_EQ(v.Get("kind")->Str(), "database");
   EXPECT_EQ(v.Get("signature")->Str(), build::kDatabaseSignature);
@@ -129,7 +129,7 @@ TEST(DataTool, JsonUsesFieldNamesChunkNumbersAndReadableScripts) {
 }
 
 TEST(DataTool, EditedJsonBuildsWhatTheGameReads) {
-  TCodePage cp(932);
+  TTextCodec cp(932);
   TJson v = DumpFile(SampleDatabase(), TDataFileKind::Database, cp).Value;
   TJson& ce = v.Get("CommonEvents") ? const_cast<TJson&>(*v.Get("CommonEvents")) : v;
   TJson& script = const_cast<TJson&>(*ce.Array()[0].Get("ScriptData"));
@@ -149,7 +149,7 @@ TEST(DataTool, EditedJsonBuildsWhatTheGameReads) {
 }
 
 TEST(DataTool, NonCanonicalBytesAreKeptAsHex) {
-  TCodePage cp(932);
+  TTextCodec cp(932);
   // Integer 5 written in two bytes, a one-byte field of length 2, unknown chunks.
   TByteWriter w;
   w.WriteString(build::kMapUnitSignature);
@@ -165,21 +165,21 @@ TEST(DataTool, NonCanonicalBytesAreKeptAsHex) {
 }
 
 TEST(DataTool, CodePagesDecodeAndEscape) {
-  TCodePage sjis(932);
+  TTextCodec sjis(932);
   EXPECT_EQ(sjis.Decode(kHero + "A\xB1"), "勇者Aｱ");
   EXPECT_EQ(sjis.Encode("勇者Aｱ"), kHero + "A\xB1");
   for (const std::string& raw : {std::string("\x81"), std::string("\x80\xA0\xFD"), std::string("\x82\x20")}) {
     EXPECT_EQ(sjis.Encode(sjis.Decode(raw)), raw);
   }
   EXPECT_THROW(sjis.Encode("é"), Error);
-  TCodePage latin(1252);
+  TTextCodec latin(1252);
   EXPECT_EQ(latin.Decode("\x80\xE9"), "€é");
   EXPECT_EQ(latin.Encode(latin.Decode("\x81\x8D\x9D")), "\x81\x8D\x9D");
-  EXPECT_THROW(TCodePage(437), Error);
+  EXPECT_THROW(TTextCodec(437), Error);
 }
 
 TEST(DataTool, BadJsonGivesAPathOrPosition) {
-  TCodePage cp(932);
+  TTextCodec cp(932);
   struct Case { std::string json; std::string message; };
   const Case cases[] = {
       {R"({"kind": "map", "Map": {"Width": "wide"}})", "at Map.Width: expected an integer"},

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/FontFace.h"
-#include "presentation/CodePage.h"
+#include "common/CodePage.h"
 #include "presentation/ExFont.h"
 #include "presentation/TextFonts.h"
 #include "support/TempDir.h"

@@ -167,7 +167,7 @@ TEST_F(DemoBuild, HasEveryPartOfTheGame) {
 }
 
 TEST_F(DemoBuild, DataFilesSurviveDumpAndBuild) {
-  const TCodePage cp(1252);
+  const TTextCodec cp(1252);
   int checked = 0;
   for (const auto& [name, bytes] : *files_) {
     const bool data = name.ends_with(".ldb") || name.ends_with(".lmt") || name.ends_with(".lmu");

@@ -21,8 +21,8 @@ using Bytes = std::vector<uint8_t>;
 namespace {
 
 struct TCtx {
-  explicit TCtx(const TCodePage& cp) : Cp(cp) {}
-  const TCodePage& Cp;
+  explicit TCtx(const TTextCodec& cp) : Cp(cp) {}
+  const TTextCodec& Cp;
   int Kept = 0;
   std::vector<std::string> Path;
 
@@ -543,7 +543,7 @@ TDataFileKind DetectKind(const std::vector<uint8_t>& bytes, const std::string& p
   throw Error("cannot tell the kind of file from its signature or name; give --kind");
 }
 
-TDumpResult DumpFile(const std::vector<uint8_t>& bytes, TDataFileKind kind, const TCodePage& cp) {
+TDumpResult DumpFile(const std::vector<uint8_t>& bytes, TDataFileKind kind, const TTextCodec& cp) {
   TCtx ctx{cp};
   TByteReader s(bytes);
   TObject root;
@@ -601,7 +601,7 @@ TDumpResult DumpFile(const std::vector<uint8_t>& bytes, TDataFileKind kind, cons
   return {TJson(std::move(root)), ctx.Kept};
 }
 
-std::vector<uint8_t> BuildFile(const TJson& value, const TCodePage& cp, int* kept) {
+std::vector<uint8_t> BuildFile(const TJson& value, const TTextCodec& cp, int* kept) {
   TCtx ctx{cp};
   if (!value.IsObject()) ctx.Fail("expected an object");
   const TDataFileKind kind = KindFromName(Text(Member(value, "kind", ctx), ctx));
@@ -664,12 +664,12 @@ std::vector<uint8_t> BuildFile(const TJson& value, const TCodePage& cp, int* kep
   return w.Take();
 }
 
-json::TJson DumpRecord(TByteReader& stream, const TRecordSchema& schema, const TCodePage& cp) {
+json::TJson DumpRecord(TByteReader& stream, const TRecordSchema& schema, const TTextCodec& cp) {
   TCtx ctx{cp};
   return DumpRecordIn(stream, schema, ctx);
 }
 
-void BuildRecord(const json::TJson& value, const TRecordSchema& schema, const TCodePage& cp, TByteWriter& out) {
+void BuildRecord(const json::TJson& value, const TRecordSchema& schema, const TTextCodec& cp, TByteWriter& out) {
   TCtx ctx{cp};
   out.WriteBytes(BuildRecordBytes(value, schema, ctx));
 }

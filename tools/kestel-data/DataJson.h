@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CodePage.h"
+#include "TextCodec.h"
 #include "Json.h"
 #include "data/Catalog.h"
 
@@ -28,13 +28,13 @@ struct TDumpResult {
 };
 
 // Raises EStreamRead (with the byte offset) for a file that cannot be walked at all.
-TDumpResult DumpFile(const std::vector<uint8_t>& bytes, TDataFileKind kind, const TCodePage& cp);
+TDumpResult DumpFile(const std::vector<uint8_t>& bytes, TDataFileKind kind, const TTextCodec& cp);
 // Raises kestel::Error naming the JSON path of a bad value. `kept` counts the hex chunks.
-std::vector<uint8_t> BuildFile(const json::TJson& value, const TCodePage& cp, int* kept = nullptr);
+std::vector<uint8_t> BuildFile(const json::TJson& value, const TTextCodec& cp, int* kept = nullptr);
 
 // Pieces, for tests and fuzzing.
-json::TJson DumpRecord(TByteReader& stream, const TRecordSchema& schema, const TCodePage& cp);
-void BuildRecord(const json::TJson& value, const TRecordSchema& schema, const TCodePage& cp,
+json::TJson DumpRecord(TByteReader& stream, const TRecordSchema& schema, const TTextCodec& cp);
+void BuildRecord(const json::TJson& value, const TRecordSchema& schema, const TTextCodec& cp,
                  TByteWriter& out);
 
 }  // namespace kestel

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CodePage.h"
+#include "TextCodec.h"
 #include "DataJson.h"
 #include "Json.h"
 #include "RenderCommand.h"
@@ -71,7 +71,7 @@ int RunDump(const Args& args) {
   TOptions o = ParseOptions(args);
   if (o.Files.size() != 1) throw Error("usage");
   const std::string& path = o.Files[0];
-  TCodePage cp(o.Encoding);
+  TTextCodec cp(o.Encoding);
   std::vector<uint8_t> bytes = ReadFileBytes(path);
   TDataFileKind kind;
   TDumpResult dump;
@@ -99,7 +99,7 @@ int RunBuild(const Args& args) {
   if (IsSaveBuild(args)) return RunSaveBuild(args);
   TOptions o = ParseOptions(args);
   if (o.Files.size() != 2) throw Error("usage");
-  TCodePage cp(o.Encoding);
+  TTextCodec cp(o.Encoding);
   std::ifstream in(o.Files[0], std::ios::binary);
   if (!in) return Fail(o.Files[0], "cannot open");
   std::stringstream text;

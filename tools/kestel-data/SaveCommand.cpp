@@ -93,7 +93,7 @@ std::string ReadText(const std::string& path) {
 
 }  // namespace
 
-TDumpResult DumpSaveFile(const std::vector<uint8_t>& bytes, const TCodePage& cp) {
+TDumpResult DumpSaveFile(const std::vector<uint8_t>& bytes, const TTextCodec& cp) {
   TDumpResult result;
   TByteReader s(bytes);
   TObject root;
@@ -128,7 +128,7 @@ TDumpResult DumpSaveFile(const std::vector<uint8_t>& bytes, const TCodePage& cp)
   return result;
 }
 
-std::vector<uint8_t> BuildSaveFile(const TJson& value, const TCodePage& cp, int* kept) {
+std::vector<uint8_t> BuildSaveFile(const TJson& value, const TTextCodec& cp, int* kept) {
   if (!value.IsObject()) throw Error("expected an object");
   int hex = 0;
   TByteWriter w;
@@ -194,7 +194,7 @@ int RunSaveDump(const std::vector<std::string>& args) {
   const TSaveOptions o = ParseSaveOptions(args);
   if (o.Files.size() != 1) throw Error("usage");
   const std::string& path = o.Files[0];
-  const TCodePage cp(o.Encoding);
+  const TTextCodec cp(o.Encoding);
   const std::vector<uint8_t> bytes = ReadFileBytes(path);
   TDumpResult dump;
   try {
@@ -212,7 +212,7 @@ int RunSaveDump(const std::vector<std::string>& args) {
 int RunSaveBuild(const std::vector<std::string>& args) {
   const TSaveOptions o = ParseSaveOptions(args);
   if (o.Files.size() != 2) throw Error("usage");
-  const TCodePage cp(o.Encoding);
+  const TTextCodec cp(o.Encoding);
   std::vector<uint8_t> bytes;
   try {
     bytes = BuildSaveFile(json::Parse(ReadText(o.Files[0])), cp);

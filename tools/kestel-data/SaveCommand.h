@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CodePage.h"
+#include "TextCodec.h"
 #include "DataJson.h"
 #include "Json.h"
 
@@ -23,7 +23,7 @@ bool IsSaveBuild(const std::vector<std::string>& args);
 int RunSaveDump(const std::vector<std::string>& args);
 int RunSaveBuild(const std::vector<std::string>& args);
 
-TDumpResult DumpSaveFile(const std::vector<uint8_t>& bytes, const TCodePage& cp);
-std::vector<uint8_t> BuildSaveFile(const json::TJson& value, const TCodePage& cp, int* kept = nullptr);
+TDumpResult DumpSaveFile(const std::vector<uint8_t>& bytes, const TTextCodec& cp);
+std::vector<uint8_t> BuildSaveFile(const json::TJson& value, const TTextCodec& cp, int* kept = nullptr);
 
 }  // namespace kestel

@@ -1,6 +1,6 @@
-// Game texts between the game's code page (932 or 1252) and UTF-8. Bytes that do not decode, or
-// that would not encode back to themselves, become the escapes U+DC80..U+DCFF (one per byte), so
-// every text round-trips byte for byte.
+// Game texts between the game's code page (932 or 1252) and UTF-8 for the JSON of kestel-data.
+// Bytes that do not decode, or that would not encode back to themselves, become the escapes
+// U+DC80..U+DCFF (one per byte), so every text round-trips byte for byte.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,10 @@
 
 namespace kestel {
 
-class TCodePage {
+class TTextCodec {
 public:
   // 932 or 1252; raises kestel::Error for another number or when iconv lacks CP932.
-  explicit TCodePage(int number);
+  explicit TTextCodec(int number);
 
   int Number() const { return number_; }
   std::string Decode(const std::string& bytes) const;

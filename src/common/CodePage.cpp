@@ -1,4 +1,4 @@
-#include "presentation/CodePage.h"
+#include "common/CodePage.h"
 
 #include <iconv.h>
 

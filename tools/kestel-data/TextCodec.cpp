@@ -1,10 +1,9 @@
-#include "CodePage.h"
-
-#include <iconv.h>
+#include "TextCodec.h"
 
 #include <cstdio>
 
 #include "Json.h"
+#include "common/CodePage.h"
 #include "common/Error.h"
 
 namespace kestel {
@@ -12,57 +11,33 @@ namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFF;
 
-// 0x80..0x9F of code page 1252; 0 marks the five unassigned bytes. 0xA0..0xFF are Latin-1.
-constexpr uint16_t k1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-// One character through iconv into UTF-32LE; kNone when it does not convert.
-uint32_t IconvChar(iconv_t cd, const char* in, size_t n) {
-  char inBuf[2] = {in[0], n > 1 ? in[1] : '\0'};
-  char outBuf[16];
-  char* ip = inBuf;
-  char* op = outBuf;
-  size_t il = n, ol = sizeof outBuf;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0) return kNone;
-  if (sizeof outBuf - ol != 4) return kNone;  // one character only
-  const auto* u = reinterpret_cast<const uint8_t*>(outBuf);
-  return u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<uint32_t>(u[3]) << 24);
-}
-
 bool IsLead932(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 }  // namespace
 
-TCodePage::TCodePage(int number) : number_(number), single_(256, kNone) {
-  if (number == 1252) {
-    for (int b = 0; b < 256; ++b) {
-      uint32_t cp = b < 0x80 || b >= 0xA0 ? b : k1252High[b - 0x80];
-      if (cp) single_[b] = cp;
-    }
-  } else if (number == 932) {
-    iconv_t cd = iconv_open("UTF-32LE", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw Error("code page 932 is not available (iconv CP932)");
-    for (int b = 0; b < 256; ++b) {
-      if (IsLead932(b)) continue;
-      char c = static_cast<char>(b);
-      single_[b] = IconvChar(cd, &c, 1);
-    }
+// The character map comes from the game's own code page object, so the tool and the text
+// renderer agree on every byte.
+TTextCodec::TTextCodec(int number) : number_(number), single_(256, kNone) {
+  if (number != TCodePage::kJapanese && number != TCodePage::kWestern)
+    throw Error("unknown code page " + std::to_string(number) + " (use 932 or 1252)");
+  const TCodePage page(number);
+  for (int b = 0; b < 256; ++b) {
+    if (page.IsLeadByte(static_cast<uint8_t>(b))) continue;
+    const uint8_t byte = static_cast<uint8_t>(b);
+    const char32_t cp = page.Decode(&byte, 1);
+    if (cp || b == 0) single_[b] = cp;
+  }
+  if (number == TCodePage::kJapanese) {
     double_.assign(0x10000, kNone);
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
-      if (!IsLead932(lead)) continue;
+      if (!page.IsLeadByte(static_cast<uint8_t>(lead))) continue;
       for (int trail = 0x40; trail <= 0xFC; ++trail) {
         if (trail == 0x7F) continue;
-        char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        double_[lead * 256 + trail] = IconvChar(cd, pair, 2);
+        const uint8_t pair[2] = {static_cast<uint8_t>(lead), static_cast<uint8_t>(trail)};
+        if (const char32_t cp = page.Decode(pair, 2)) double_[lead * 256 + trail] = cp;
       }
     }
-    iconv_close(cd);
-  } else {
-    throw Error("unknown code page " + std::to_string(number) + " (use 932 or 1252)");
+    if (double_[0x82A0] == kNone) throw Error("code page 932 is not available (iconv CP932)");
   }
   // Encoding keeps the first byte sequence of each code point: that is what a code page's own
   // encoder gives. Sequences that decode to an already taken code point are escaped on decoding.
@@ -75,7 +50,7 @@ TCodePage::TCodePage(int number) : number_(number), single_(256, kNone) {
   }
 }
 
-std::string TCodePage::Decode(const std::string& bytes) const {
+std::string TTextCodec::Decode(const std::string& bytes) const {
   std::string out;
   out.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size();) {
@@ -95,7 +70,7 @@ std::string TCodePage::Decode(const std::string& bytes) const {
   return out;
 }
 
-std::string TCodePage::Encode(const std::string& utf8) const {
+std::string TTextCodec::Encode(const std::string& utf8) const {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
