@@ -25,14 +25,10 @@ int ChipsetDef::LowerChipIndex(const TileSlot& s) {
 
 ChipsetDef ParseChipset(const std::string& text, const std::string& source) {
   ChipsetDef def;
-  std::istringstream in(text);
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    const std::string where = source + ":" + std::to_string(lineNo);
-    auto t = Tokenize(line, where);
-    if (t.empty()) continue;
+  TokenLines lines(text, source);
+  while (lines.Next()) {
+    auto& t = lines.tokens;
+    const std::string& where = lines.where;
     const std::string& k = t[0].text;
     if (k == "chipset") {
       if (t.size() < 6) throw Error(where + ": chipset ID \"Name\" PICTURE water-animation speed");
@@ -44,7 +40,7 @@ ChipsetDef ParseChipset(const std::string& text, const std::string& source) {
       continue;
     }
     TileSlot s;
-    s.line = lineNo;
+    s.line = lines.number;
     if (k == "water") s.kind = SlotKind::Water;
     else if (k == "animated") s.kind = SlotKind::Animated;
     else if (k == "autotile") s.kind = SlotKind::Autotile;

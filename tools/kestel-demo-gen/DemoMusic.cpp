@@ -102,14 +102,10 @@ std::vector<uint8_t> TrackBody(std::vector<Event> events, uint32_t end) {
 std::vector<uint8_t> SongToMidi(const std::string& text, const std::string& source) {
   int tempo = 120, beats = 4;
   std::vector<Track> tracks;
-  std::istringstream in(text);
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    const std::string where = source + ":" + std::to_string(lineNo);
-    auto t = Tokenize(line, where);
-    if (t.empty()) continue;
+  TokenLines lines(text, source);
+  while (lines.Next()) {
+    auto& t = lines.tokens;
+    const std::string& where = lines.where;
     const std::string& k = t[0].text;
     if (k == "tempo" && t.size() == 2) {
       tempo = ToInt(t[1].text, where);

@@ -76,14 +76,10 @@ std::vector<uint8_t> Render(const std::vector<Voice>& voices) {
 std::map<std::string, std::vector<uint8_t>> EffectsToWav(const std::string& text, const std::string& source) {
   std::map<std::string, std::vector<Voice>> effects;
   std::string current;
-  std::istringstream in(text);
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    const std::string where = source + ":" + std::to_string(lineNo);
-    auto t = Tokenize(line, where);
-    if (t.empty()) continue;
+  TokenLines lines(text, source);
+  while (lines.Next()) {
+    auto& t = lines.tokens;
+    const std::string& where = lines.where;
     if (t[0].text == "effect" && t.size() == 2) {
       current = t[1].text;
       if (effects.count(current)) throw Error(where + ": effect '" + current + "' defined twice");

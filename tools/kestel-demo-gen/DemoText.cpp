@@ -1,6 +1,7 @@
 #include "DemoText.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "common/Error.h"
 #include "common/FileUtils.h"
@@ -105,6 +106,23 @@ std::string ToCp1252(const std::string& utf8, const std::string& where) {
     if (!found) throw Error(where + ": character U+" + std::to_string(cp) + " is not in code page 1252");
   }
   return out;
+}
+
+TokenLines::TokenLines(const std::string& text, std::string source)
+    : text_(text), source_(std::move(source)) {}
+
+bool TokenLines::Next() {
+  while (pos_ < text_.size()) {
+    size_t end = text_.find('\n', pos_);
+    if (end == std::string::npos) end = text_.size();
+    const std::string line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    ++number;
+    where = source_ + ":" + std::to_string(number);
+    tokens = Tokenize(line, where);
+    if (!tokens.empty()) return true;
+  }
+  return false;
 }
 
 }  // namespace kestel::demo

@@ -14,6 +14,22 @@ struct Token {
 
 // Raises Error naming `where` for an unterminated quote.
 std::vector<Token> Tokenize(const std::string& line, const std::string& where);
+// The lines of a text that hold tokens, one at a time, with their "file:line" position.
+class TokenLines {
+public:
+  TokenLines(const std::string& text, std::string source);
+  // Advances to the next line with tokens; false at the end. Raises Error as Tokenize does.
+  bool Next();
+
+  std::vector<Token> tokens;
+  std::string where;
+  int number = 0;
+
+private:
+  std::string text_, source_;
+  size_t pos_ = 0;
+};
+
 // Leading blanks of a line (tabs count as two).
 int IndentOf(const std::string& line);
 // Reads a whole text file; raises FileError.
