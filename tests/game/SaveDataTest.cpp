@@ -270,6 +270,8 @@ TEST_F(SaveFixture, DataToolRoundTripsASave) {
   const std::string text(json.begin(), json.end());
   EXPECT_NE(text.find("\"LeaderName\": \"Ria\""), std::string::npos) << text;
   EXPECT_LT(text.find("\"120\""), text.find("\"Header\""));
+  const std::vector<uint8_t> full = ReadFileBytes(game.Path() + "Save01.json");
+  EXPECT_NE(std::string(full.begin(), full.end()).find("\"Switches\""), std::string::npos);
 }
 
 TEST(SaveTime, DaysSinceTheLastDaysOf1899InLocalTime) {

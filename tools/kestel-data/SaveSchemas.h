@@ -1,5 +1,4 @@
-// The field table of each save section's object, where one exists. Kept apart from the JSON
-// code: the game-state headers and the tool's code page class must not meet in one unit.
+// The field table of each save section's object, where one exists.
 #pragma once
 
 #include <cstdint>
