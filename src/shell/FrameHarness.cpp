@@ -55,7 +55,8 @@ std::vector<TScriptedKeyEvent> ParseScriptedInput(const std::string& text,
     holds[key].push_back({frame, frame + hold});
   }
   std::vector<TScriptedKeyEvent> events;
-  for (auto& [key, spans] : holds) {
+  for (auto& [vkCode, spans] : holds) {
+    const int key = vkCode;  // a structured binding cannot be captured in C++20
     std::sort(spans.begin(), spans.end());
     int64_t from = spans[0].first, to = spans[0].second;
     auto emit = [&] {

@@ -160,6 +160,7 @@ void TFormLcfGameMain::FormShow() {
   Database->LoadDatabase(GameFolder);
 
   SaveData.ResetGame();
+  MessagePool = std::make_unique<TLcfMessagePool>();
 
   FieldScene = std::make_unique<TLcfFieldScene>(*this);
   MenuScene = std::make_unique<TLcfMenuScene>(*this);
@@ -217,6 +218,7 @@ void TFormLcfGameMain::ResetToStart() {
   }
   Draw.Present();
   SaveData.ResetGame();
+  MessagePool->Clear();
   for (TLcfScene* scene : scenes_)
     if (scene && scene != DebugScene.get()) scene->Reset();
   while (Input->KeyHeld(platform::vk::F12)) Draw.WaitFrame();

@@ -21,6 +21,7 @@
 #include "platform/Platform.h"
 #include "common/CodePage.h"
 #include "presentation/GR_System.h"
+#include "presentation/MessagePool.h"
 #include "shell/CommandLine.h"
 #include "shell/FrameHarness.h"
 #include "shell/GameScenes.h"
@@ -109,6 +110,7 @@ public:
   // state has a fixed address, and FormShow resets it for a new game.
   TLcfgSaveData SaveData;
   TLcfgSystem& System;  // SaveData.System, section 101
+  std::unique_ptr<TLcfMessagePool> MessagePool;  // lines waiting for the message window
   std::unique_ptr<TLcfFieldScene> FieldScene;
   std::unique_ptr<TLcfMenuScene> MenuScene;
   std::unique_ptr<TLcfBattleScene> BattleScene;
