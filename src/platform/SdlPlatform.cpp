@@ -126,6 +126,7 @@ public:
 
   void SetScreen(const ScreenSetup& setup) override {
     if (!window_) return;
+    shownValid_ = false;
     if (setup.fullScreen != setup_.fullScreen)
       SDL_SetWindowFullscreen(window_, setup.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!setup.fullScreen) {
@@ -198,6 +199,15 @@ private:
   void PresentToSurface(const uint16_t* pixels, int stride) {
     SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
     if (!surface || surface->format->BytesPerPixel != 4) return;
+    // An unchanged picture on an unchanged surface is already on screen: most frames of menus
+    // and messages cost nothing then.
+    const size_t count = size_t(kBoardH) * stride;
+    if (shownValid_ && surface == shownSurface_ && shown_.size() == count &&
+        std::memcmp(shown_.data(), pixels, count * 2) == 0)
+      return;
+    shown_.assign(pixels, pixels + count);
+    shownSurface_ = surface;
+    shownValid_ = true;
     if (lut_.empty()) {
       lut_.resize(65536);
       for (uint32_t p = 0; p < 65536; ++p) {
@@ -229,7 +239,9 @@ private:
         continue;
       }
       const uint16_t* src = pixels + size_t(sy) * stride;
-      for (int x = 0; x < w; ++x) dst[x] = lut_[src[xmap_[size_t(x)]]];
+      uint32_t row[kBoardW];  // each source pixel converted once, then spread
+      for (int x = 0; x < kBoardW; ++x) row[x] = lut_[src[x]];
+      for (int x = 0; x < w; ++x) dst[x] = row[xmap_[size_t(x)]];
     }
     SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window_);
@@ -257,6 +269,8 @@ private:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_RESTORED: sink.OnActivate(true); break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: shownValid_ = false; break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED: sink.OnActivate(false); break;
           default: break;
@@ -278,6 +292,9 @@ private:
   bool useSurface_ = false;
   std::vector<uint32_t> lut_;
   std::vector<int> xmap_;
+  std::vector<uint16_t> shown_;  // the picture last put on the surface
+  SDL_Surface* shownSurface_ = nullptr;
+  bool shownValid_ = false;
 };
 
 }  // namespace
