@@ -268,11 +268,17 @@ private:
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_GAINED:
-          case SDL_WINDOWEVENT_RESTORED: sink.OnActivate(true); break;
+          case SDL_WINDOWEVENT_RESTORED:
+            SDL_ShowCursor(SDL_DISABLE);  // no pointer over the picture while playing
+            sink.OnActivate(true);
+            break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED: shownValid_ = false; break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
-          case SDL_WINDOWEVENT_MINIMIZED: sink.OnActivate(false); break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            SDL_ShowCursor(SDL_ENABLE);
+            sink.OnActivate(false);
+            break;
           default: break;
         }
         break;
