@@ -272,13 +272,25 @@ constexpr TIntWidth WidthOf() {
   else static_assert(sizeof(T) == 0, "integer fields are int32_t, int16_t, uint16_t, int8_t or uint8_t");
 }
 
+// The part every row builder shares: chunk, kind, name and, for a member, its address.
+constexpr TFieldRow Row(uint16_t chunk, TFieldKind kind, const char* name) {
+  TFieldRow r;
+  r.Chunk = chunk; r.Kind = kind; r.Name = name;
+  return r;
+}
+template <auto M>
+constexpr TFieldRow MemberRow(uint16_t chunk, TFieldKind kind, const char* name) {
+  TFieldRow r = Row(chunk, kind, name);
+  r.Address = AddressOf<M>();
+  return r;
+}
+
 // Integer chunk (kind 0) with its default.
 template <auto M>
 constexpr TFieldRow Int(uint16_t chunk, const char* name, int32_t def) {
-  TFieldRow r;
-  r.Chunk = chunk; r.Kind = TFieldKind::Integer; r.Name = name; r.DefaultInt = def;
+  TFieldRow r = MemberRow<M>(chunk, TFieldKind::Integer, name);
+  r.DefaultInt = def;
   r.Width = WidthOf<typename MemberOf<decltype(M)>::Type>();
-  r.Address = AddressOf<M>();
   return r;
 }
 
@@ -287,8 +299,8 @@ template <auto M, size_t I>
 constexpr TFieldRow IntAt(uint16_t chunk, const char* name, int32_t def) {
   using C = typename MemberOf<decltype(M)>::Class;
   using A = typename MemberOf<decltype(M)>::Type;
-  TFieldRow r;
-  r.Chunk = chunk; r.Kind = TFieldKind::Integer; r.Name = name; r.DefaultInt = def;
+  TFieldRow r = Row(chunk, TFieldKind::Integer, name);
+  r.DefaultInt = def;
   r.Width = WidthOf<std::remove_cvref_t<decltype(std::declval<A&>()[0])>>();
   r.Address = +[](TCatalogBaseItem& rec) -> void* { return &(static_cast<C&>(rec).*M)[I]; };
   return r;
@@ -307,9 +319,9 @@ constexpr TFieldRow SizeOf(uint16_t chunk, const char* name, uint16_t of) {
 template <auto M>
 constexpr TFieldRow Byte(uint16_t chunk, const char* name, uint8_t def) {
   static_assert(std::is_same_v<typename MemberOf<decltype(M)>::Type, uint8_t>);
-  TFieldRow r;
-  r.Chunk = chunk; r.Kind = TFieldKind::Byte; r.Name = name; r.Size = 1; r.DefaultByte = def;
-  r.Address = AddressOf<M>();
+  TFieldRow r = MemberRow<M>(chunk, TFieldKind::Byte, name);
+  r.Size = 1;
+  r.DefaultByte = def;
   return r;
 }
 
@@ -320,10 +332,10 @@ constexpr TFieldRow Raw(uint16_t chunk, const char* name, uint8_t cleared = 0,
                         TFieldHint hint = TFieldHint::None) {
   using T = typename MemberOf<decltype(M)>::Type;
   static_assert(std::is_trivially_copyable_v<T>);
-  TFieldRow r;
-  r.Chunk = chunk; r.Kind = TFieldKind::Fixed; r.Name = name; r.Size = sizeof(T);
-  r.DefaultByte = cleared; r.Hint = hint;
-  r.Address = AddressOf<M>();
+  TFieldRow r = MemberRow<M>(chunk, TFieldKind::Fixed, name);
+  r.Size = sizeof(T);
+  r.DefaultByte = cleared;
+  r.Hint = hint;
   return r;
 }
 
@@ -331,9 +343,8 @@ constexpr TFieldRow Raw(uint16_t chunk, const char* name, uint8_t cleared = 0,
 template <auto M>
 constexpr TFieldRow Block(uint16_t chunk, const char* name, TFieldHint hint = TFieldHint::None) {
   static_assert(std::is_same_v<typename MemberOf<decltype(M)>::Type, std::vector<uint8_t>>);
-  TFieldRow r;
-  r.Chunk = chunk; r.Kind = TFieldKind::Block; r.Name = name; r.Hint = hint;
-  r.Address = AddressOf<M>();
+  TFieldRow r = MemberRow<M>(chunk, TFieldKind::Block, name);
+  r.Hint = hint;
   return r;
 }
 
@@ -341,9 +352,8 @@ constexpr TFieldRow Block(uint16_t chunk, const char* name, TFieldHint hint = TF
 template <auto M>
 constexpr TFieldRow Str(uint16_t chunk, const char* name) {
   static_assert(std::is_same_v<typename MemberOf<decltype(M)>::Type, std::string>);
-  TFieldRow r;
-  r.Chunk = chunk; r.Kind = TFieldKind::String; r.Name = name; r.OmitWhenEmpty = true;
-  r.Address = AddressOf<M>();
+  TFieldRow r = MemberRow<M>(chunk, TFieldKind::String, name);
+  r.OmitWhenEmpty = true;
   return r;
 }
 
@@ -359,9 +369,9 @@ constexpr TFieldRow Text(uint16_t chunk, const char* name) {
 template <auto M>
 constexpr TFieldRow Real(uint16_t chunk, const char* name, double def) {
   static_assert(std::is_same_v<typename MemberOf<decltype(M)>::Type, double>);
-  TFieldRow r;
-  r.Chunk = chunk; r.Kind = TFieldKind::Real; r.Name = name; r.Size = 8; r.DefaultReal = def;
-  r.Address = AddressOf<M>();
+  TFieldRow r = MemberRow<M>(chunk, TFieldKind::Real, name);
+  r.Size = 8;
+  r.DefaultReal = def;
   return r;
 }
 
@@ -389,8 +399,8 @@ constexpr TFieldRow Nested(uint16_t chunk, const char* name) {
 // A chunk the record's own DescribeField handles (its size is known only at run time).
 constexpr TFieldRow Custom(uint16_t chunk, const char* name, TFieldKind kind,
                            TFieldHint hint = TFieldHint::None) {
-  TFieldRow r;
-  r.Chunk = chunk; r.Kind = kind; r.Name = name; r.Hint = hint;
+  TFieldRow r = Row(chunk, kind, name);
+  r.Hint = hint;
   return r;
 }
 
