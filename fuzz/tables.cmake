@@ -1,6 +1,2 @@
 # The content tables of the database: round trip and re-read of a whole database.
-if(TARGET kestel_fuzz_data)
-  kestel_fuzz(fuzz_data_tables SOURCES ${CMAKE_CURRENT_LIST_DIR}/tables/TablesFuzz.cpp DEPS kestel_fuzz_data)
-else()
-  kestel_fuzz(fuzz_data_tables SOURCES ${CMAKE_CURRENT_LIST_DIR}/tables/TablesFuzz.cpp DEPS kestel_data)
-endif()
+kestel_fuzz(fuzz_data_tables SOURCES ${CMAKE_CURRENT_LIST_DIR}/tables/TablesFuzz.cpp DEPS kestel_data)

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "CodePage.h"
+#include "TextCodec.h"
 #include "DataJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const kestel::TCodePage cp(932);
+  static const kestel::TTextCodec cp(932);
   if (size < 1) return 0;
   const auto kind = static_cast<kestel::TDataFileKind>(data[0] % 3);
   std::vector<uint8_t> bytes(data + 1, data + size);

@@ -1,16 +1,7 @@
-// Feeds arbitrary bytes to the XYZ reader and, when it accepts them, loads the result into a
-// sheet: only its own errors may come out.
+// Feeds arbitrary bytes to the XYZ reader and loads what it accepts into a sheet.
+#include "DecodeIntoSheet.h"
 #include "kit/VeliskXyz.h"
-#include "kit/VeliskSheet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  try {
-    const kestel::TVeliskBitmap bitmap = kestel::DecodeXyz({data, size});
-    if (bitmap.Pixels.size() != bitmap.RowBytes() * static_cast<size_t>(bitmap.Height)) __builtin_trap();
-    kestel::TVeliskSheet sheet;
-    sheet.AutoSize = true;
-    sheet.LoadFromBitmap(bitmap);
-  } catch (const kestel::Error&) {
-  }
-  return 0;
+  return DecodeIntoSheet([](std::span<const uint8_t> bytes) { return kestel::DecodeXyz(bytes); }, data, size);
 }
