@@ -71,6 +71,7 @@ std::shared_ptr<AudioClip> DecodeWave(const uint8_t* data, size_t size, const st
   clip->channels = outChannels;
   clip->rate = spec.freq;
   const size_t inBytes = frames * frameBytes;
+  if (inBytes == 0) return clip;  // no whole frame: an empty clip, which plays nothing
   if (cvt.needed) {
     std::vector<Uint8> work(std::max(inBytes * static_cast<size_t>(cvt.len_mult), outBytes) + 64);
     std::memcpy(work.data(), wav.data, inBytes);

@@ -270,6 +270,7 @@ TEST_F(AudioEngineTest, MissingAndDamagedFilesAreIgnoredWithAWarning) {
       {"truncated.wav", truncated},
       {"hugechunk.wav", hugeChunk},
       {"nochannels.wav", noChannels},
+      {"nosamples.wav", MakeWav({}, kRate, 1, 16)},  // a header and an empty data chunk
       {"cut.mid", std::vector<uint8_t>(tune.begin(), tune.begin() + 20)},
   };
   for (const auto& [name, bytes] : cases) {
