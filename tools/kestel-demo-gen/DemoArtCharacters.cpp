@@ -225,90 +225,86 @@ struct Doll {
       for (int frame = 0; frame < 3; ++frame) Person(sheet, bx + frame * 24, by + dir * 32, L, dir, frame);
   }
 
+  // Paints the twelve 24 x 32 cells (4 directions x 3 frames) of character `index` of a sheet.
+  template <class Paint>
+  void PaintCells(DemoPicture& sheet, int index, Paint&& paint) const {
+    const int bx = (index % 4) * 72, by = (index / 4) * 128;
+    for (int dir = 0; dir < 4; ++dir)
+      for (int frame = 0; frame < 3; ++frame) {
+        DemoPicture f(24, 32);
+        paint(f, dir, frame);
+        sheet.Blit(f, bx + frame * 24, by + dir * 32);
+      }
+  }
+
   // --- objects -----------------------------------------------------------------------------
   // A chest: rows are its opening stages (down closed, left ajar, right open, up open, empty).
   void Chest(DemoPicture& sheet, int index) const {
-    const int bx = (index % 4) * 72, by = (index / 4) * 128;
     const int stageOfDir[4] = {3, 2, 0, 1};
-    for (int dir = 0; dir < 4; ++dir)
-      for (int frame = 0; frame < 3; ++frame) {
-        DemoPicture f(24, 32);
-        const int stage = stageOfDir[dir];
-        f.Fill(4, 20, 16, 10, C("wood", 4));
-        f.Fill(4, 20, 16, 1, C("wood", 6));
-        for (int x = 4; x < 20; x += 5) f.Fill(x, 21, 1, 9, C("wood", 3));
-        f.Fill(4, 25, 16, 1, C("gold", 4));
-        const int lidRise = stage * 3;
-        if (stage > 0) f.Fill(5, 20, 14, 2, C("wood", 0));
-        if (stage == 3) {
-          f.Fill(6, 20, 12, 2, C("gold", 6));
-          f.Set(9, 20, pal("white"));
-        }
-        f.Fill(4, 15 - lidRise, 16, 5 + (stage ? 0 : 0), C("wood", 5));
-        f.Fill(4, 15 - lidRise, 16, 1, C("wood", 6));
-        f.Fill(4, 19 - lidRise, 16, 1, C("gold", 4));
-        f.Fill(11, 18 - lidRise, 2, 3, C("gold", 6));
-        Outline(f, 0, 0, 24, 32, C("grey", 0));
-        sheet.Blit(f, bx + frame * 24, by + dir * 32);
+    PaintCells(sheet, index, [&](DemoPicture& f, int dir, int frame) {
+      const int stage = stageOfDir[dir];
+      f.Fill(4, 20, 16, 10, C("wood", 4));
+      f.Fill(4, 20, 16, 1, C("wood", 6));
+      for (int x = 4; x < 20; x += 5) f.Fill(x, 21, 1, 9, C("wood", 3));
+      f.Fill(4, 25, 16, 1, C("gold", 4));
+      const int lidRise = stage * 3;
+      if (stage > 0) f.Fill(5, 20, 14, 2, C("wood", 0));
+      if (stage == 3) {
+        f.Fill(6, 20, 12, 2, C("gold", 6));
+        f.Set(9, 20, pal("white"));
       }
+      f.Fill(4, 15 - lidRise, 16, 5, C("wood", 5));
+      f.Fill(4, 15 - lidRise, 16, 1, C("wood", 6));
+      f.Fill(4, 19 - lidRise, 16, 1, C("gold", 4));
+      f.Fill(11, 18 - lidRise, 2, 3, C("gold", 6));
+      Outline(f, 0, 0, 24, 32, C("grey", 0));
+    });
   }
   // A house door (matches the wooden wall): down closed, left, right, up more and more open.
   void Door(DemoPicture& sheet, int index) const {
-    const int bx = (index % 4) * 72, by = (index / 4) * 128;
     const int stageOfDir[4] = {3, 2, 0, 1};
-    for (int dir = 0; dir < 4; ++dir)
-      for (int frame = 0; frame < 3; ++frame) {
-        DemoPicture f(24, 32);
-        const int stage = stageOfDir[dir];
-        f.Fill(4, 16, 16, 16, C("wood", 3));
-        f.Fill(6, 17, 12, 15, pal("shadow"));
-        const int w = 12 - stage * 4;
-        if (w > 0) {
-          f.Fill(6, 17, w, 15, C("wood", 4));
-          for (int x = 6; x < 6 + w; x += 3) f.Fill(x, 17, 1, 15, C("wood", 2));
-          if (w > 6) f.Set(6 + w - 3, 25, C("gold", 6));
-        }
-        f.Fill(4, 16, 16, 1, C("wood", 5));
-        sheet.Blit(f, bx + frame * 24, by + dir * 32);
+    PaintCells(sheet, index, [&](DemoPicture& f, int dir, int frame) {
+      const int stage = stageOfDir[dir];
+      f.Fill(4, 16, 16, 16, C("wood", 3));
+      f.Fill(6, 17, 12, 15, pal("shadow"));
+      const int w = 12 - stage * 4;
+      if (w > 0) {
+        f.Fill(6, 17, w, 15, C("wood", 4));
+        for (int x = 6; x < 6 + w; x += 3) f.Fill(x, 17, 1, 15, C("wood", 2));
+        if (w > 6) f.Set(6 + w - 3, 25, C("gold", 6));
       }
+      f.Fill(4, 16, 16, 1, C("wood", 5));
+    });
   }
   // The save crystal: floats and glows; the three frames are its pulse.
   void Crystal(DemoPicture& sheet, int index) const {
-    const int bx = (index % 4) * 72, by = (index / 4) * 128;
-    for (int dir = 0; dir < 4; ++dir)
-      for (int frame = 0; frame < 3; ++frame) {
-        DemoPicture f(24, 32);
-        const int lift = (frame + dir) % 3 == 1 ? 1 : 0;
-        FillEllipse(f, 12, 29, 6, 2, C("rock", 1));
-        for (int y = 6; y < 26; ++y) {
-          const int half = y < 14 ? (y - 6) * 6 / 8 : (26 - y) * 6 / 12;
-          for (int x = 12 - half; x < 12 + half; ++x) {
-            const int s = x < 12 ? (y < 14 ? 7 : 6) : (y < 14 ? 5 : 4);
-            f.Set(x, y - lift - 2, C("sky", s - ((frame + dir) % 3 == 2 ? 1 : 0)));
-          }
+    PaintCells(sheet, index, [&](DemoPicture& f, int dir, int frame) {
+      const int lift = (frame + dir) % 3 == 1 ? 1 : 0;
+      FillEllipse(f, 12, 29, 6, 2, C("rock", 1));
+      for (int y = 6; y < 26; ++y) {
+        const int half = y < 14 ? (y - 6) * 6 / 8 : (26 - y) * 6 / 12;
+        for (int x = 12 - half; x < 12 + half; ++x) {
+          const int s = x < 12 ? (y < 14 ? 7 : 6) : (y < 14 ? 5 : 4);
+          f.Set(x, y - lift - 2, C("sky", s - ((frame + dir) % 3 == 2 ? 1 : 0)));
         }
-        Outline(f, 0, 0, 24, 32, C("navy", 3));
-        if ((frame + dir) % 3 == 0) f.Set(9, 9, pal("white")), f.Set(16, 13, pal("white"));
-        sheet.Blit(f, bx + frame * 24, by + dir * 32);
       }
+      Outline(f, 0, 0, 24, 32, C("navy", 3));
+      if ((frame + dir) % 3 == 0) f.Set(9, 9, pal("white")), f.Set(16, 13, pal("white"));
+    });
   }
   // The amber lantern on a little stand.
   void Lantern(DemoPicture& sheet, int index) const {
-    const int bx = (index % 4) * 72, by = (index / 4) * 128;
-    for (int dir = 0; dir < 4; ++dir)
-      for (int frame = 0; frame < 3; ++frame) {
-        DemoPicture f(24, 32);
-        const bool lit = dir != kUp;  // facing up = the unlit lantern
-        f.Fill(10, 26, 4, 5, C("stone", 4));
-        f.Fill(8, 30, 8, 2, C("stone", 3));
-        f.Fill(8, 14, 8, 11, C("gold", 2));
-        f.Fill(9, 15, 6, 9, lit ? C("ember", 5 + (frame == 1)) : C("rock", 2));
-        f.Fill(10, 16, 2, 4, lit ? C("ember", 7) : C("rock", 3));
-        f.Fill(7, 12, 10, 2, C("gold", 4));
-        f.Fill(11, 9, 2, 3, C("gold", 3));
-        Outline(f, 0, 0, 24, 32, C("grey", 0));
-        sheet.Blit(f, bx + frame * 24, by + dir * 32);
-      }
+    PaintCells(sheet, index, [&](DemoPicture& f, int dir, int frame) {
+      const bool lit = dir != kUp;  // facing up = the unlit lantern
+      f.Fill(10, 26, 4, 5, C("stone", 4));
+      f.Fill(8, 30, 8, 2, C("stone", 3));
+      f.Fill(8, 14, 8, 11, C("gold", 2));
+      f.Fill(9, 15, 6, 9, lit ? C("ember", 5 + (frame == 1)) : C("rock", 2));
+      f.Fill(10, 16, 2, 4, lit ? C("ember", 7) : C("rock", 3));
+      f.Fill(7, 12, 10, 2, C("gold", 4));
+      f.Fill(11, 9, 2, 3, C("gold", 3));
+      Outline(f, 0, 0, 24, 32, C("grey", 0));
+    });
   }
 };
 
