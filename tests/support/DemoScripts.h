@@ -52,7 +52,8 @@ inline void LoadDemoScripts(TDemoScripts& demo) {
       const TLcfEventItem& event = *map->Events.Items(e);
       for (int p = 0; p < event.Pages.Count(); ++p) {
         const TLcfEventPageItem& page = *event.Pages.Items(p);
-        const std::string where = name + " event " + std::to_string(event.ID) + " page " + std::to_string(page.ID);
+        const std::string where =
+            name + " event " + std::to_string(event.ID) + " page " + std::to_string(page.ID);
         demo.Scripts.emplace_back(where, &page.Script);
         demo.Routes.emplace_back(where + " route", page.MoveRoute.Commands);
       }

@@ -88,7 +88,8 @@ bool RouteText(const std::vector<int32_t>& params, size_t first, const TTextCode
   try {
     TByteReader r(bytes);
     std::string text;
-    for (const TLcfMoveRouteItem& c : DecodeMoveRoute(r)) text += (text.empty() ? "" : " ") + MoveCommandText(c, cp);
+    for (const TLcfMoveRouteItem& c : DecodeMoveRoute(r))
+      text += (text.empty() ? "" : " ") + MoveCommandText(c, cp);
     out = "[" + text + "]";
     return true;
   } catch (const EStreamRead&) {
@@ -161,7 +162,9 @@ int RunScriptCommand(const std::vector<std::string>& args) {
   }
   if (files.size() != 1) return Usage();
   std::string path = files[0];
-  if (!game.empty() && !FileExists(path) && FileExists(IncludeDelimiter(game) + path)) path = IncludeDelimiter(game) + path;
+  // As for render: a name that is no path is looked up in the game folder.
+  const std::string inGame = IncludeDelimiter(game) + path;
+  if (!game.empty() && !FileExists(path) && FileExists(inGame)) path = inGame;
   const int codePage = ChooseCodePage(encoding, game.empty() ? FolderOf(path) : game);
   if (codePage == 0) {
     std::cerr << "kestel-data: unknown code page (use 932 or 1252)\n";
