@@ -13,6 +13,7 @@
 #include "Json.h"
 #include "RenderCommand.h"
 #include "SaveCommand.h"
+#include "ScriptCommand.h"
 #include "common/Error.h"
 #include "common/FileUtils.h"
 #include "data/DataBaseObj.h"
@@ -167,6 +168,8 @@ constexpr TCommand kCommands[] = {
 #endif
     {"render", "render MAPFILE OUT.png [--frame N] [--game DIR]   draw a map with its events as a picture",
      RunRenderCommand},
+    {"script", "script FILE [--game DIR] [--encoding CP]   print a map's event scripts or the common events",
+     RunScriptCommand},
 };
 
 int Usage() {
