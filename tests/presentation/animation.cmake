@@ -1,0 +1,3 @@
+kestel_test(test_presentation_animation presentation
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AnimationGraphicTest.cpp
+  DEPS kestel_engine)
