@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AnimationCommand.h"
 #include "TextCodec.h"
 #include "DataJson.h"
 #include "Json.h"
@@ -167,6 +168,8 @@ constexpr TCommand kCommands[] = {
 #endif
     {"render", "render MAPFILE OUT.png [--frame N] [--game DIR]   draw a map with its events as a picture",
      RunRenderCommand},
+    {"animation", "animation ID OUT.png [--game DIR]   draw every frame of a battle animation as a contact sheet",
+     RunAnimationCommand},
 };
 
 int Usage() {
