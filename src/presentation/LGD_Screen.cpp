@@ -43,8 +43,11 @@ int FloorMod(int64_t value, int range) {
   return static_cast<int>(m < 0 ? m + range : m);
 }
 
-// Nearest integer, halves to even.
-int Round(double value) { return static_cast<int>(std::nearbyint(value)); }
+// Nearest integer, halves to even; a value no tone or flash can have (a damaged save) gives 0.
+int Round(double value) {
+  if (!(std::abs(value) < 1e9)) return 0;
+  return static_cast<int>(std::nearbyint(value));
+}
 
 }  // namespace
 
@@ -136,28 +139,33 @@ void TLcfgScreen::SetWeather(TWeatherKind kind, int strength) {
 }
 
 void TLcfgScreen::ShowMapAnimation(int id, int target, TAnimPlacement placement) {
+  PrepareGraphic(id);
   AnimationId = id;
   AnimationTarget = target;
   AnimationGlobal = placement == TAnimPlacement::Global ? 1 : 0;
-  PrepareGraphic();
   AnimationCounter = 0;
   AnimationPlaying = 1;
 }
 
 void TLcfgScreen::RebindMapAnimation() {
-  if (AnimationPlaying && AnimationId > 0) PrepareGraphic();
+  if (AnimationPlaying && AnimationId > 0) PrepareGraphic(AnimationId);
 }
 
-void TLcfgScreen::PrepareGraphic() {
+void TLcfgScreen::PrepareGraphic(int id) {
   if (!database_) throw Error(TLcfAnimation().InvalidMessage());
-  graphic_.PrepareAnimation(database_->Animations.Get(AnimationId));
-  preparedId_ = AnimationId;
+  graphic_.PrepareAnimation(database_->Animations.Get(id));
+  preparedId_ = id;
 }
 
 bool TLcfgScreen::EnsureGraphic() {
   if (AnimationId <= 0) return false;
-  if (preparedId_ != AnimationId || !graphic_.Record()) PrepareGraphic();
+  if (preparedId_ != AnimationId || !graphic_.Record()) PrepareGraphic(AnimationId);
   return true;
+}
+
+void TLcfgScreen::AfterLoad() {
+  // Offsets from elsewhere are brought into the field's range, as scrolling keeps them.
+  ScrollScreen(0, 0);
 }
 
 void TLcfgScreen::ScrollScreen(int dx, int dy) {

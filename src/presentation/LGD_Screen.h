@@ -93,6 +93,7 @@ public:
 
   TWeatherKind Weather() const { return static_cast<TWeatherKind>(WeatherKind); }
   bool AnimationShown() const { return AnimationPlaying != 0; }
+  // Not saved: a loaded game starts with the particles of the reset.
   std::array<TWeatherParticle, kParticleCount>& Particles() { return particles_; }
   TLcfAnimationGraphic& AnimationGraphic() { return graphic_; }
   TVeliskSheet& WeatherSheet() { return weatherSheet_; }
@@ -119,13 +120,16 @@ public:
   int32_t WeatherKind = 0;  // TWeatherKind
   int32_t WeatherStrength = 0;  // 0-2
 
+protected:
+  void AfterLoad() override;
+
 private:
   static const TFieldRow kRows[];
 
   void UpdateShake();
   void UpdateMapAnimation();
   void UpdateWeather();
-  void PrepareGraphic();
+  void PrepareGraphic(int id);
   // Prepares the graphic for AnimationId unless it already holds that record (a load that was
   // not followed by RebindMapAnimation); false when there is no animation to show.
   bool EnsureGraphic();

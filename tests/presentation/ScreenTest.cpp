@@ -362,6 +362,12 @@ TEST_F(ScreenTest, RecordChunksAndDefaults) {
     expected.push_back(0);
     EXPECT_EQ(w.Bytes(), expected) << int(c.bytes[0]);
   }
+
+  // A pan offset outside the field, as another program may have saved it, is wrapped on loading.
+  const std::vector<uint8_t> wide = {41, 2, 0xAE, 0x70 /* 6000 */, 0};
+  TByteReader r(wide);
+  screen_.LoadFromStream(r);
+  EXPECT_EQ(screen_.PanX, 880);
 }
 
 // The whole picture the screen affects: a toned and flashed background moved by the shake, the
