@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AnimationCommand.h"
 #include "TextCodec.h"
 #include "DataJson.h"
 #include "Json.h"
@@ -170,6 +171,8 @@ constexpr TCommand kCommands[] = {
      RunRenderCommand},
     {"script", "script FILE [--game DIR] [--encoding CP]   print a map's event scripts or the common events",
      RunScriptCommand},
+    {"animation", "animation ID OUT.png [--game DIR]   draw every frame of a battle animation as a contact sheet",
+     RunAnimationCommand},
 };
 
 int Usage() {
