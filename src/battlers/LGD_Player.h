@@ -42,7 +42,7 @@ public:
   static constexpr int kMaxActorParameter = 999;
   // Levels above this are never reached, whatever a damaged database says: the experience
   // curve is evaluated per level and must stay cheap.
-  static constexpr int kLevelLimit = 9999;
+  static constexpr int kLevelLimit = 999;
   // The override text that stands for the database's name or title.
   static constexpr const char* kUseDatabase = "\x01";
   static constexpr uint8_t kTranslucent = 3;

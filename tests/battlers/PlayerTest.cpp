@@ -65,6 +65,16 @@ TEST_F(PlayerTest, MaxLevelStopsWhereTheCurvePassesTheExperienceCeiling) {
   EXPECT_EQ(a.MaxLevel(), 3);
 }
 
+TEST_F(PlayerTest, ADegenerateCurveOrLevelStaysCheap) {
+  record.ExpBase = 0;  // the curve never rises: every level is within reach
+  record.MaxLevel = 2000000000;
+  TLcfgPlayerItem& a = Actor();
+  EXPECT_EQ(a.MaxLevel(), TLcfgPlayerItem::kLevelLimit);
+  a.GainLevels(2000000000);
+  EXPECT_EQ(a.Level, TLcfgPlayerItem::kLevelLimit);
+  EXPECT_EQ(a.ExpForLevel(2000000000), 1000000);
+}
+
 TEST_F(PlayerTest, GainingSeveralLevelsAddsOneLevelLineEverySkillOnTheWayAndAPageEnd) {
   Learn(1, 10, "Spark");
   Learn(3, 11, "Fire");
@@ -242,6 +252,14 @@ TEST_F(PlayerTest, EquipmentShapesTheBattlerAnswers) {
 
   record.CriticalRate = 20;
   EXPECT_EQ(a.CriticalChance(), 10.0);
+
+  sword.FirstStrike = 1;
+  a.Action.Kind = TActionKind::Basic;  // a plain attack goes first
+  a.RollInitiative();
+  EXPECT_GE(a.Initiative, 9999 + a.Agility());
+  a.Action.Kind = TActionKind::Skill;
+  a.RollInitiative();
+  EXPECT_LT(a.Initiative, 9999);
   record.CriticalEnabled = 0;
   EXPECT_EQ(a.CriticalChance(), 5.0);
 }

@@ -252,6 +252,17 @@ TEST_F(UnitTest, ClearBattleStateKeepsOnlyConditionsThatOutlastBattles) {
   EXPECT_TRUE(unit.HasCondition(TLcfgUnitItem::kDeath));
 }
 
+TEST_F(UnitTest, InitiativeIsAgilityPlusUpToAQuarterOfItMore) {
+  unit.agility = 40;
+  std::set<int> seen;
+  for (int i = 0; i < 300; ++i) {
+    unit.RollInitiative();
+    seen.insert(unit.Initiative);
+  }
+  EXPECT_EQ(*seen.begin(), 40);
+  EXPECT_EQ(*seen.rbegin(), 52);  // 40 + Random(40 div 4 + 3)
+}
+
 TEST_F(UnitTest, AttributeShiftsMoveTheRankOneStepAtMost) {
   for (int id = 1; id <= 3; ++id) MakeAttribute(world.db, id, TAttribType::Magical);
   unit.ranks = {2, 0, 4};
