@@ -191,6 +191,18 @@ void WriteContentTables(const std::map<std::string, std::vector<DataRecord>>& ta
       {"equipment", [](auto& x, const Ctx& c) { for (int i = 0; i < 5; ++i) x.InitialEquipment[i] = uint16_t(c.I(i)); }},
       {"unarmed-animation", [](auto& x, const Ctx& c) { x.UnarmedAnimation = c.I(); }},
       {"strong-defense", [](auto& x, const Ctx& c) { x.StrongDefense = uint8_t(c.I()); }},
+      {"two-weapons", [](auto& x, const Ctx& c) { x.TwoWeapons = uint8_t(c.I()); }},
+      // One critical hit in this many attacks; 0: none of the actor's own.
+      {"critical", [](auto& x, const Ctx& c) { x.CriticalRate = c.I(), x.CriticalEnabled = c.I() > 0; }},
+      // Pairs of NAME RANK (0 most vulnerable .. 4 immune); unlisted ones keep rank 2.
+      {"condition-ranks", [](auto& x, const Ctx& c) {
+         for (size_t i = 0; i + 1 < c.a.size(); i += 2) x.SetConditionRank(c.I(i), c.I(i + 1));
+         x.ConditionRankCount = int32_t(x.ConditionRanks.size());
+       }},
+      {"attribute-ranks", [](auto& x, const Ctx& c) {
+         for (size_t i = 0; i + 1 < c.a.size(); i += 2) x.SetAttributeRank(c.I(i), c.I(i + 1));
+         x.AttributeRankCount = int32_t(x.AttributeRanks.size());
+       }},
       {"skills", [](auto& x, const Ctx& c) {
          x.Learning.Clear();
          for (size_t i = 0; i + 1 < c.a.size(); i += 2) {
