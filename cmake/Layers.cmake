@@ -33,7 +33,7 @@ set(KESTEL_LAYER_RULES
 # Direct dependencies; a layer may include the headers of every layer it reaches through them.
 set(KESTEL_LAYER_DEPS_kestel_common     "")
 set(KESTEL_LAYER_DEPS_kestel_platform   "kestel_common")
-set(KESTEL_LAYER_DEPS_kestel_data       "kestel_common")
+set(KESTEL_LAYER_DEPS_kestel_data       "kestel_codes;kestel_common")
 set(KESTEL_LAYER_DEPS_kestel_codes      "kestel_common")
 set(KESTEL_LAYER_DEPS_kestel_kit        "kestel_platform;kestel_common")
 set(KESTEL_LAYER_DEPS_kestel_resources  "kestel_common")
@@ -49,7 +49,7 @@ set(KESTEL_LAYER_DEPS_kestel_scenes     "kestel_gamestate")
 set(KESTEL_LAYER_DEPS_kestel_engine     "kestel_scenes")
 set(KESTEL_LAYER_DEPS_kestel            "kestel_engine")
 
-set(KESTEL_LAYERS kestel_common kestel_platform kestel_data kestel_codes kestel_kit
+set(KESTEL_LAYERS kestel_common kestel_platform kestel_codes kestel_data kestel_kit
     kestel_resources kestel_render kestel_state kestel_battlers kestel_ui kestel_world
     kestel_battle kestel_gamestate kestel_scenes kestel_engine kestel)
 

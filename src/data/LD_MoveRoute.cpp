@@ -16,14 +16,14 @@ std::vector<TLcfMoveRouteItem> DecodeMoveRoute(TByteReader& stream) {
   while (!stream.AtEnd()) {
     TLcfMoveRouteItem c;
     c.Code = stream.ReadInt();
-    switch (static_cast<TMoveCode>(c.Code)) {
-      case TMoveCode::SwitchOn:
-      case TMoveCode::SwitchOff: c.SwitchID = stream.ReadInt(); break;
-      case TMoveCode::ChangeGraphic:
+    switch (static_cast<MoveCode>(c.Code)) {
+      case MoveCode::SwitchOn:
+      case MoveCode::SwitchOff: c.SwitchID = stream.ReadInt(); break;
+      case MoveCode::ChangeGraphic:
         stream.ReadString(c.Name);
         c.Index = stream.ReadInt();
         break;
-      case TMoveCode::PlaySound:
+      case MoveCode::PlaySound:
         stream.ReadString(c.Name);
         c.Volume = stream.ReadInt();
         c.Tempo = stream.ReadInt();
@@ -38,14 +38,14 @@ std::vector<TLcfMoveRouteItem> DecodeMoveRoute(TByteReader& stream) {
 void EncodeMoveRoute(const std::vector<TLcfMoveRouteItem>& commands, TByteWriter& stream) {
   for (const TLcfMoveRouteItem& c : commands) {
     stream.WriteInt(c.Code);
-    switch (static_cast<TMoveCode>(c.Code)) {
-      case TMoveCode::SwitchOn:
-      case TMoveCode::SwitchOff: stream.WriteInt(c.SwitchID); break;
-      case TMoveCode::ChangeGraphic:
+    switch (static_cast<MoveCode>(c.Code)) {
+      case MoveCode::SwitchOn:
+      case MoveCode::SwitchOff: stream.WriteInt(c.SwitchID); break;
+      case MoveCode::ChangeGraphic:
         stream.WriteString(c.Name);
         stream.WriteInt(c.Index);
         break;
-      case TMoveCode::PlaySound:
+      case MoveCode::PlaySound:
         stream.WriteString(c.Name);
         stream.WriteInt(c.Volume);
         stream.WriteInt(c.Tempo);

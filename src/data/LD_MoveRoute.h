@@ -7,16 +7,9 @@
 #include <vector>
 
 #include "data/Catalog.h"
+#include "world/MoveCode.h"
 
 namespace kestel {
-
-// Command codes that carry parameters; every other code has none.
-enum class TMoveCode : int32_t {
-  SwitchOn = 32,
-  SwitchOff = 33,
-  ChangeGraphic = 34,
-  PlaySound = 35,
-};
 
 // One decoded move command.
 struct TLcfMoveRouteItem {

@@ -143,14 +143,14 @@ TJson DumpRoute(TByteReader r, TCtx& ctx) {
   TArray out;
   for (const TLcfMoveRouteItem& c : DecodeMoveRoute(r)) {
     TObject o{{"code", c.Code}};
-    switch (static_cast<TMoveCode>(c.Code)) {
-      case TMoveCode::SwitchOn:
-      case TMoveCode::SwitchOff: o.emplace_back("switch", c.SwitchID); break;
-      case TMoveCode::ChangeGraphic:
+    switch (static_cast<MoveCode>(c.Code)) {
+      case MoveCode::SwitchOn:
+      case MoveCode::SwitchOff: o.emplace_back("switch", c.SwitchID); break;
+      case MoveCode::ChangeGraphic:
         o.emplace_back("name", ctx.Cp.Decode(c.Name));
         o.emplace_back("index", c.Index);
         break;
-      case TMoveCode::PlaySound:
+      case MoveCode::PlaySound:
         o.emplace_back("name", ctx.Cp.Decode(c.Name));
         o.emplace_back("volume", c.Volume);
         o.emplace_back("tempo", c.Tempo);
