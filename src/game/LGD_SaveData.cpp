@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/Error.h"
 #include "common/FileUtils.h"
 #include "data/DataFile.h"
 #include "game/SaveSections.h"
@@ -33,16 +34,35 @@ double SaveTimeOf(const std::tm& local) {
 
 TLcfgSaveData::TLcfgSaveData(const std::unique_ptr<TLcfGameDatabase>& database, TMelvane& audio,
                              const TResourceFinder& resources, TLcfSystemGraphic& graphic,
-                             TVeliskDraw& draw, const std::unique_ptr<TLcfMapIndex>& mapTree)
-    : System(database, audio, resources, graphic, draw), database_(database), mapTree_(mapTree) {
+                             TVeliskDraw& draw, const std::unique_ptr<TLcfMapIndex>& mapTree,
+                             Random& rng)
+    : database_(database), mapTree_(mapTree), resources_(resources), rng_(rng),
+      System(database, audio, resources, graphic, draw) {
   for (const TSaveSectionRow& row : SaveSections())
     if (row.Object) file_.Bind(row.Id, row.Object(*this));
+}
+
+const TLcfGameDatabase& TLcfgSaveData::TBattlerWorld::Database() const {
+  if (!save_.database_) throw Error("the database is not loaded");
+  return *save_.database_;
+}
+
+TGameMode TLcfgSaveData::TBattlerWorld::GameMode() const {
+  switch (save_.System.SceneId) {
+    case sidMenu: return TGameMode::Menu;
+    case sidBattle: return TGameMode::Battle;
+    default: return TGameMode::Field;
+  }
+}
+
+std::string TLcfgSaveData::TBattlerWorld::FindFace(const std::string& name) const {
+  return save_.resources_.FindResourceFile(name, "FaceSet", TResourceKind::Images);
 }
 
 void TLcfgSaveData::ResetGame() {
   // In creation order, which is section order.
   for (const TSaveSectionRow& row : SaveSections())
-    if (row.Object) row.Object(*this)->Clear();
+    if (row.Reset) row.Reset(*this);
   // FIXME: the monsters and the battle interpreter, never saved, reset here after the sections
   // once they exist.
   file_.ResetKept();
@@ -111,9 +131,17 @@ std::vector<uint8_t> TLcfgSaveData::SaveToBytes() {
 void TLcfgSaveData::FillHeader() {
   Header.Clear();
   Header.SaveTime = Clock ? Clock() : 0;
-  // FIXME: the first party member's name, level and HP, and the faces of the first four
-  // members (an actor's face override, else the database face), once the party exists. An
-  // empty party leaves them empty.
+  // An empty party leaves the leader and the faces empty.
+  if (const TLcfgPlayerItem* leader = Party.Leader()) {
+    Header.LeaderName = leader->GetName();
+    Header.LeaderLevel = leader->Level;
+    Header.LeaderHp = leader->Hp;
+  }
+  for (int k = 0; k < 4; ++k)
+    if (const TLcfgPlayerItem* member = Party.MemberAt(k)) {
+      const TFaceRef face = member->GetFace();
+      Header.SetFace(k, face.File, face.Index);
+    }
 }
 
 void TLcfgSaveData::ApplyEditCounts() {

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "battlers/LGD_PartyInfo.h"
+#include "battlers/LGD_Player.h"
+#include "common/Random.h"
 #include "data/LD_MapTree.h"
 #include "data/SaveData.h"
 #include "game/LGD_System.h"
@@ -38,7 +41,7 @@ public:
   // The system state's collaborators, and the map tree (its start position) as the root's slot.
   TLcfgSaveData(const std::unique_ptr<TLcfGameDatabase>& database, TMelvane& audio,
                 const TResourceFinder& resources, TLcfSystemGraphic& graphic, TVeliskDraw& draw,
-                const std::unique_ptr<TLcfMapIndex>& mapTree);
+                const std::unique_ptr<TLcfMapIndex>& mapTree, Random& rng);
   TLcfgSaveData(const TLcfgSaveData&) = delete;
   TLcfgSaveData& operator=(const TLcfgSaveData&) = delete;
 
@@ -69,9 +72,38 @@ public:
   // Parses a file image as LoadFile does after reading it.
   void LoadFromBytes(TByteReader& stream);
 
+private:
+  // What actors and the party read from the rest of the game.
+  class TBattlerWorld : public TLcfgBattlerWorld {
+  public:
+    explicit TBattlerWorld(TLcfgSaveData& save) : save_(save) {}
+    const TLcfGameDatabase& Database() const override;
+    Random& Rng() override { return save_.rng_; }
+    TGameMode GameMode() const override;
+    // FIXME: answer from the teleport targets and the vehicles once they exist.
+    bool CanTeleport() const override { return false; }
+    bool CanEscape() const override { return false; }
+    TLcfgPlayer& Actors() override { return save_.Actors; }
+    TLcfgPartyInfo& Party() override { return save_.Party; }
+    // FIXME: the monsters of the running battle once battles exist.
+    std::vector<TLcfgUnitItem*> Monsters() override { return {}; }
+    std::string FindFace(const std::string& name) const override;
+
+  private:
+    TLcfgSaveData& save_;
+  };
+  const std::unique_ptr<TLcfGameDatabase>& database_;
+  const std::unique_ptr<TLcfMapIndex>& mapTree_;
+  const TResourceFinder& resources_;
+  Random& rng_;
+  TBattlerWorld world_{*this};
+
+public:
   // The objects of the game state, in creation order.
   TLcfgSaveHeader Header;
   TLcfgSystem System;
+  TLcfgPlayer Actors{world_};    // section 108
+  TLcfgPartyInfo Party{world_};  // section 109
 
   TSaveLocation Location;
   // Loading stops after the header.
@@ -87,8 +119,6 @@ private:
   // After a full load: state saved against another edit of the game data is not taken over.
   void ApplyEditCounts();
 
-  const std::unique_ptr<TLcfGameDatabase>& database_;
-  const std::unique_ptr<TLcfMapIndex>& mapTree_;
   TLcfSaveFile file_;
 };
 

@@ -19,8 +19,13 @@ struct TSaveSectionRow {
   TSaveSection Id;
   const char* Name;   // the key kestel-data uses
   const char* Class;  // the object's class
-  const TRecordSchema* Schema;  // null until the object exists
+  // The saved record's fields (of each item, for a list); null until the object exists.
+  const TRecordSchema* Schema;
   TCatalogObject* (*Object)(TLcfgSaveData& save);  // null until the object exists
+  // Back to the new-game state (every object with a row has one).
+  void (*Reset)(TLcfgSaveData& save);
+  // The section is a list of records rather than one.
+  bool Catalog = false;
 };
 
 // The fifteen sections in file order.

@@ -115,7 +115,7 @@ TEST_F(SaveFixture, ReadOnlyExecutableSavesUnderDocumentsInAFolderNamedLikeTheGa
 
 TEST_F(SaveFixture, WritesFifteenSectionsInOrderAndKeptSectionsSurviveALoadAndASave) {
   const std::vector<uint8_t> actors = {0x01, 0x05, 0x01, 0x02, 0x03, 0x04, 0x05, 0x00};
-  Save().File().SetKept(ssActors, actors);
+  Save().File().SetKept(ssTeleport, actors);
   // Saved against the database as it is: the common events are taken over.
   Save().File().SetKept(ssParty, IntRecord(kPartyDatabaseEditCountChunk, root->Database->System.EditCount));
   Save().File().SetKept(ssCommonEvents, {0x02, 0x00});
@@ -130,12 +130,12 @@ TEST_F(SaveFixture, WritesFifteenSectionsInOrderAndKeptSectionsSurviveALoadAndAS
 
   Save().ResetGame();
   EXPECT_EQ(root->System.Switch(4), 0);
-  EXPECT_EQ(Save().File().Kept(ssActors), std::vector<uint8_t>{0});
+  EXPECT_EQ(Save().File().Kept(ssTeleport), std::vector<uint8_t>{0});
   ASSERT_TRUE(Save().LoadSlot(2));
   EXPECT_EQ(root->System.Switch(4), 1);
   EXPECT_EQ(root->System.Variable(2), -7);
   EXPECT_EQ(Save().Header.SaveTime, 45000.25);
-  EXPECT_EQ(Save().File().Kept(ssActors), actors);
+  EXPECT_EQ(Save().File().Kept(ssTeleport), actors);
   EXPECT_EQ(Save().File().Kept(ssCommonEvents), (std::vector<uint8_t>{0x02, 0x00}));
 
   Save().SaveSlot(2);
@@ -152,19 +152,19 @@ TEST_F(SaveFixture, CommonEventsSavedAgainstAnotherDatabaseEditStartReset) {
 
 TEST_F(SaveFixture, SectionsInAnyOrderAndUnknownSectionsSkipped) {
   const std::vector<uint8_t> system = SystemBytes(9);
-  WriteSlot(4, SaveBytes({{120, {0xde, 0xad}}, {101, system}, {108, {0x07}}, {100, HeaderBytes(12.5, "Ria")}}));
+  WriteSlot(4, SaveBytes({{120, {0xde, 0xad}}, {101, system}, {110, {0x07}}, {100, HeaderBytes(12.5, "Ria")}}));
 
   // A header read takes the header and nothing else, wherever it stands.
   ASSERT_TRUE(Save().LoadHeader(4));
   EXPECT_EQ(Save().Header.LeaderName, "Ria");
   EXPECT_EQ(Save().Header.SaveTime, 12.5);
   EXPECT_EQ(root->System.Switch(9), 0);
-  EXPECT_EQ(Save().File().Kept(ssActors), std::vector<uint8_t>{0});
+  EXPECT_EQ(Save().File().Kept(ssTeleport), std::vector<uint8_t>{0});
 
   ASSERT_TRUE(Save().LoadSlot(4));
   EXPECT_EQ(Save().Header.LeaderName, "Ria");
   EXPECT_EQ(root->System.Switch(9), 1);
-  EXPECT_EQ(Save().File().Kept(ssActors), std::vector<uint8_t>{0x07});
+  EXPECT_EQ(Save().File().Kept(ssTeleport), std::vector<uint8_t>{0x07});
 }
 
 TEST_F(SaveFixture, FileEndingAfterTheHeaderLoadsItInBothModes) {
@@ -202,6 +202,7 @@ TEST_F(SaveFixture, DamagedOrMissingSlots) {
 }
 
 TEST_F(SaveFixture, EmptyPartyHeaderHasOnlyTheTime) {
+  while (Save().Party.MemberCount() > 0) Save().Party.RemoveMember(Save().Party.MemberId(0));
   Save().SaveSlot(1);
   ASSERT_TRUE(Save().LoadHeader(1));
   EXPECT_TRUE(Save().Header.Used());
@@ -209,6 +210,19 @@ TEST_F(SaveFixture, EmptyPartyHeaderHasOnlyTheTime) {
   EXPECT_EQ(Save().Header.LeaderLevel, 0);
   EXPECT_EQ(Save().Header.LeaderHp, 0);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(Save().Header.Face(k).Name, "");
+}
+
+TEST_F(SaveFixture, HeaderShowsTheLeaderAndTheFacesOfThePartyAtSaving) {
+  TLcfgPlayerItem* leader = Save().Party.Leader();
+  ASSERT_NE(leader, nullptr);  // the database's start member
+  leader->Hp = 7;
+  Save().SaveSlot(1);
+  ASSERT_TRUE(Save().LoadHeader(1));
+  EXPECT_EQ(Save().Header.LeaderName, leader->GetName());
+  EXPECT_EQ(Save().Header.LeaderLevel, leader->Level);
+  EXPECT_EQ(Save().Header.LeaderHp, 7);
+  EXPECT_EQ(Save().Header.Face(0).Name, leader->GetFace().File);
+  EXPECT_EQ(Save().Header.Face(1).Name, "");
 }
 
 // A save that fails while the new file is being written leaves the old save as it was.
@@ -257,7 +271,7 @@ TEST_F(SaveFixture, NewGameNeedsAStartPosition) {
 TEST_F(SaveFixture, DataToolRoundTripsASave) {
   const std::string tool = std::string(KESTEL_BINARY_DIR) + "/bin/kestel-data";
   ASSERT_TRUE(FileExists(tool)) << tool << " is missing: build the kestel-data target";
-  Save().File().SetKept(ssActors, {0x01, 0x02, 0x03, 0x04, 0x00});
+  Save().File().SetKept(ssTeleport, {0x01, 0x02, 0x03, 0x04, 0x00});
   root->System.SetSwitch(3, true);
   Save().SaveSlot(1);
   WriteSlot(2, SaveBytes({{120, {0xde, 0xad}}, {100, HeaderBytes(2.5, "Ria")}}));
@@ -272,7 +286,11 @@ TEST_F(SaveFixture, DataToolRoundTripsASave) {
   EXPECT_NE(text.find("\"LeaderName\": \"Ria\""), std::string::npos) << text;
   EXPECT_LT(text.find("\"120\""), text.find("\"Header\""));
   const std::vector<uint8_t> full = ReadFileBytes(game.Path() + "Save01.json");
-  EXPECT_NE(std::string(full.begin(), full.end()).find("\"Switches\""), std::string::npos);
+  const std::string fields(full.begin(), full.end());
+  EXPECT_NE(fields.find("\"Switches\""), std::string::npos);
+  // The actors and the party show by field name, not as hex.
+  EXPECT_NE(fields.find("\"MemberCount\""), std::string::npos) << fields;
+  EXPECT_NE(fields.find("\"Level\""), std::string::npos) << fields;
 }
 
 TEST_F(SaveFixture, SectionTableBindsEachBuiltObjectInFileOrder) {
@@ -282,6 +300,7 @@ TEST_F(SaveFixture, SectionTableBindsEachBuiltObjectInFileOrder) {
     EXPECT_EQ(FindSaveSection(row.Id), &row);
     // An object is saved by its field table: the two come together.
     EXPECT_EQ(row.Schema != nullptr, row.Object != nullptr) << row.Name;
+    EXPECT_EQ(row.Reset != nullptr, row.Object != nullptr) << row.Name;
     EXPECT_EQ(Save().File().Bound(row.Id), row.Object ? row.Object(Save()) : nullptr) << row.Name;
   }
   EXPECT_EQ(expected, ssCommonEvents + 1u);

@@ -674,4 +674,14 @@ void BuildRecord(const json::TJson& value, const TRecordSchema& schema, const TT
   out.WriteBytes(BuildRecordBytes(value, schema, ctx));
 }
 
+json::TJson DumpCatalog(TByteReader& stream, const TRecordSchema& item, const TTextCodec& cp) {
+  TCtx ctx{cp};
+  return DumpCatalogIn(stream, item, ctx);
+}
+
+void BuildCatalog(const json::TJson& value, const TRecordSchema& item, const TTextCodec& cp, TByteWriter& out) {
+  TCtx ctx{cp};
+  out.WriteBytes(BuildCatalogBytes(value, item, ctx));
+}
+
 }  // namespace kestel

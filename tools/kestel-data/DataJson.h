@@ -36,5 +36,9 @@ std::vector<uint8_t> BuildFile(const json::TJson& value, const TTextCodec& cp, i
 json::TJson DumpRecord(TByteReader& stream, const TRecordSchema& schema, const TTextCodec& cp);
 void BuildRecord(const json::TJson& value, const TRecordSchema& schema, const TTextCodec& cp,
                  TByteWriter& out);
+// A list of records of `item`.
+json::TJson DumpCatalog(TByteReader& stream, const TRecordSchema& item, const TTextCodec& cp);
+void BuildCatalog(const json::TJson& value, const TRecordSchema& item, const TTextCodec& cp,
+                  TByteWriter& out);
 
 }  // namespace kestel

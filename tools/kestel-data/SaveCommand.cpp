@@ -110,9 +110,10 @@ TDumpResult DumpSaveFile(const std::vector<uint8_t>& bytes, const TTextCodec& cp
       // Shown as fields only when they build back into the very same bytes.
       try {
         TByteReader probe = payload;
-        TJson fields = DumpRecord(probe, *schema, cp);
+        TJson fields = row->Catalog ? DumpCatalog(probe, *schema, cp) : DumpRecord(probe, *schema, cp);
         TByteWriter back;
-        BuildRecord(fields, *schema, cp, back);
+        if (row->Catalog) BuildCatalog(fields, *schema, cp, back);
+        else BuildRecord(fields, *schema, cp, back);
         if (back.Bytes() == std::vector<uint8_t>(payload.Current(), payload.Current() + payload.Remaining()))
           value = std::move(fields);
       } catch (const Error&) {
@@ -146,7 +147,8 @@ std::vector<uint8_t> BuildSaveFile(const TJson& value, const TTextCodec& cp, int
       const TRecordSchema* schema = row->Schema;
       TByteWriter section;
       try {
-        BuildRecord(v, *schema, cp, section);
+        if (row->Catalog) BuildCatalog(v, *schema, cp, section);
+        else BuildRecord(v, *schema, cp, section);
       } catch (const Error& e) {
         throw Error(key + ": " + e.Message());
       }
