@@ -228,7 +228,7 @@ void BuildBusyMap(TestWorld& w) {
   jumper.MoveFrequency = 8;
   jumper.MoveSpeed = 2;
   testing::SetRoute(jumper.MoveRoute, {24, 1, 1, 25, 24, 3, 3, 25}, true, false);
-  w.AddEvent(15, 2);
+  w.AddEvent(15, 2).Pages.Items(0)->Transparent = 1;
 }
 
 TEST(EventTest, TheSavedMapTakesOverMidMovementAndRunsOnIdentically) {
@@ -236,13 +236,15 @@ TEST(EventTest, TheSavedMapTakesOverMidMovementAndRunsOnIdentically) {
   BuildBusyMap(a);
   a.Load(14, 10);
   a.Frames(37);
-  const std::vector<uint8_t> walk = testing::RouteBytes({2, 2, 3, 23, 1});
+  // Clearing the transparency its page gave leaves a saved default that differs from the page.
+  const std::vector<uint8_t> walk = testing::RouteBytes({41, 41, 41, 2, 2, 3, 23, 1});
   a.Event(5).SetMoveRoute(walk.data(), walk.size(), 6, true, false);
   a.map.SetScrollX(a.map.ScrollX + 100);
   a.map.SubstituteTile(TTileLayer::Lower, 0, 3);
   a.Frames(5);
   ASSERT_GT(a.Event(5).Remaining, 0) << "saved in the middle of a forced step";
   ASSERT_TRUE(a.Event(5).ForcedRouteRunning());
+  ASSERT_EQ(a.Event(5).Transparency, 0);
   TByteWriter out;
   a.map.SaveToStream(out);
   const std::vector<uint8_t> saved = out.Take();
