@@ -103,14 +103,13 @@ bool TLcfgCharacter::CanMove(int fromX, int fromY, int toX, int toY) {
     entrySide = StepSide(fromX - toX, fromY - toY, w, h);
   }
   const int tx = map_.WrapX(toX), ty = map_.WrapY(toY);
-  const int count = map_.CharacterCount();
-  for (int i = 0; i < count; ++i) {
-    TLcfgCharacter& other = map_.CharacterAt(i);
-    if (&other == this || other.X != tx || other.Y != ty) continue;
+  bool blocked = false;
+  map_.ForEachCharacter([&](TLcfgCharacter& other) {
+    if (blocked || &other == this || other.X != tx || other.Y != ty) return;
     other.Update();  // it may step away this frame
-    if (other.X == tx && other.Y == ty && Collides(other, tileEventBlocks)) return false;
-  }
-  return map_.IsPassable(tx, ty, entrySide, ID);
+    blocked = other.X == tx && other.Y == ty && Collides(other, tileEventBlocks);
+  });
+  return !blocked && map_.IsPassable(tx, ty, entrySide, ID);
 }
 
 void TLcfgCharacter::Move(int direction) {

@@ -242,7 +242,7 @@ int TLcfgMap::EventTileAt(int x, int y, int excludeId) const {
   int tile = 0;
   for (int i = 0; i < Events.Count(); ++i) {
     const TLcfgEventItem& e = *Events.Items(i);
-    if (!e.Through && e.X == x && e.Y == y && e.Layer == clBelow && e.GraphicName.empty() &&
+    if (e.X == x && e.Y == y && !e.Through && e.Layer == clBelow && e.GraphicName.empty() &&
         e.ID != excludeId)
       tile = e.GraphicIndex + kUpperBase;
   }
@@ -294,9 +294,8 @@ void TLcfgMap::SubstituteTile(TTileLayer layer, int from, int to) {
 }
 
 void TLcfgMap::UpdateCharacters() {
-  const int count = CharacterCount();
-  for (int i = 0; i < count; ++i) CharacterAt(i).Updated = 0;
-  for (int i = 0; i < count; ++i) CharacterAt(i).Update();
+  ForEachCharacter([](TLcfgCharacter& c) { c.Updated = 0; });
+  ForEachCharacter([](TLcfgCharacter& c) { c.Update(); });
 }
 
 void TLcfgMap::DrawField(TVeliskBoard& board, const TFieldDrawState& state) {

@@ -113,6 +113,15 @@ public:
   // Events, then the player, then the vehicles on the player's map (boat, ship, airship).
   int CharacterCount() const;
   TLcfgCharacter& CharacterAt(int index) const;
+  // Calls f for each character in CharacterAt order (without the lookups by index).
+  template <class F>
+  void ForEachCharacter(F&& f) const {
+    for (int i = 0; i < Events.Count(); ++i) f(static_cast<TLcfgCharacter&>(*Events.Items(i)));
+    if (!Player) return;
+    f(*Player);
+    for (TLcfgCharacter* v : Vehicles)
+      if (v && v->MapId == Player->MapId) f(*v);
+  }
   void SubstituteTile(TTileLayer layer, int from, int to);
 
   // Every event's page again (after switches, variables, party, items or the timer changed).

@@ -69,10 +69,11 @@ inline void SetRoute(TLcfMoveRoute& route, const std::vector<int>& codes, bool r
 
 class TestWorld {
 public:
-  TestWorld()
+  // Pictures are looked up in the test's folder, then in `packageFolder`.
+  explicit TestWorld(const std::string& packageFolder = "")
       : melvane(platform),
         draw(platform),
-        resources(dir.Path(), ""),
+        resources(dir.Path(), packageFolder),
         graphic(resources, codePage, TFontFiles{}),
         database(std::make_unique<TLcfGameDatabase>()),
         mapTree(std::make_unique<TLcfMapIndex>()),
