@@ -1,9 +1,11 @@
-# kestel_library(NAME SOURCES... DEPS ...): one static library per subsystem folder.
+# kestel_library(NAME SOURCES... DEPS ...): one static library per layer (cmake/Layers.cmake).
 function(kestel_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  if(NOT ARG_SOURCES)  # a subsystem whose units are not written yet
+  if(NOT ARG_SOURCES)  # a layer whose units are not written yet
     set(ARG_SOURCES ${CMAKE_BINARY_DIR}/generated/empty.cpp)
-    file(WRITE ${ARG_SOURCES} "")
+    if(NOT EXISTS ${ARG_SOURCES})
+      file(WRITE ${ARG_SOURCES} "")
+    endif()
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)

@@ -23,25 +23,6 @@ constexpr TFieldRow kHeaderRows[] = {
     Int<&TLcfgSaveHeader::Face4Index>(28, "Face4Index", 0),
 };
 
-constexpr TSaveSectionRow kSections[] = {
-    {ssHeader, "Header", "TLcfgSaveHeader"},
-    {ssSystem, "System", "TLcfgSystem"},
-    {ssScreen, "Screen", "TLcfgScreen"},
-    {ssPicture, "Pictures", "TLcfgPicture"},
-    {ssParty, "Party", "TLcfgParty"},
-    {ssBoat, "Boat", "TLcfgShip"},
-    {ssShip, "Ship", "TLcfgShip"},
-    {ssAirship, "Airship", "TLcfgShip"},
-    {ssActors, "Actors", "TLcfgPlayer"},
-    {ssPartyInfo, "PartyInfo", "TLcfgPartyInfo"},
-    {ssTeleport, "Teleport", "TLcfgTeleport"},
-    {ssMap, "Map", "TLcfgMap"},
-    {ssPanorama, "Panorama", "TLcfgPanorama"},
-    {ssScripter, "Scripter", "TLcfgScripter"},
-    {ssCommonEvents, "CommonEvents", "TLcfgCommonEvent"},
-};
-static_assert(std::size(kSections) == TLcfSaveFile::kSectionCount);
-
 }  // namespace
 
 const TRecordSchema TLcfgSaveHeader::kSchema{"TLcfgSaveHeader", kHeaderRows};
@@ -62,14 +43,6 @@ void TLcfgSaveHeader::SetFace(int k, const std::string& name, int32_t index) {
   if (k < 0 || k > 3) return;
   *names[k] = name;
   *indices[k] = index;
-}
-
-std::span<const TSaveSectionRow> SaveSections() { return kSections; }
-
-const TSaveSectionRow* FindSaveSection(uint32_t id) {
-  for (const TSaveSectionRow& row : kSections)
-    if (row.Id == id) return &row;
-  return nullptr;
 }
 
 int32_t RecordIntChunk(std::span<const uint8_t> record, int chunk, int32_t fallback) {

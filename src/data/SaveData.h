@@ -48,7 +48,7 @@ public:
   void SetFace(int k, const std::string& name, int32_t index);
 };
 
-// The sections of a save file, in the order they are written.
+// The sections of a save file, in the order they are written (game/SaveSections names them).
 enum TSaveSection : uint16_t {
   ssHeader = 100,
   ssSystem = 101,
@@ -66,16 +66,6 @@ enum TSaveSection : uint16_t {
   ssScripter = 113,
   ssCommonEvents = 114,
 };
-
-struct TSaveSectionRow {
-  uint16_t Id;
-  const char* Name;   // the key the kestel-data tool uses
-  const char* Class;  // the object's class
-};
-
-// The fifteen sections in file order.
-std::span<const TSaveSectionRow> SaveSections();
-const TSaveSectionRow* FindSaveSection(uint32_t id);
 
 // Chunks of the player character's section that hold the edit counts of the map unit and the
 // database at the time of saving.

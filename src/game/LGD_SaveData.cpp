@@ -5,7 +5,7 @@
 
 #include "common/FileUtils.h"
 #include "data/DataFile.h"
-#include "shell/GameMain.h"
+#include "game/SaveSections.h"
 
 namespace kestel {
 
@@ -31,39 +31,34 @@ double SaveTimeOf(const std::tm& local) {
   return static_cast<double>(days) + seconds / 86400.0;
 }
 
-double LocalSaveTimeNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return SaveTimeOf(local);
-}
-
-TLcfgSaveData::TLcfgSaveData(TFormLcfGameMain& game)
-    : System(game.Database, game.Melvane, game.Resources, game.SystemGraphic, game.Draw), game_(game) {
-  file_.Bind(ssHeader, &Header);
-  file_.Bind(ssSystem, &System);
+TLcfgSaveData::TLcfgSaveData(const std::unique_ptr<TLcfGameDatabase>& database, TMelvane& audio,
+                             const TResourceFinder& resources, TLcfSystemGraphic& graphic,
+                             TVeliskDraw& draw, const std::unique_ptr<TLcfMapIndex>& mapTree)
+    : System(database, audio, resources, graphic, draw), database_(database), mapTree_(mapTree) {
+  for (const TSaveSectionRow& row : SaveSections())
+    if (row.Object) file_.Bind(row.Id, row.Object(*this));
 }
 
 void TLcfgSaveData::ResetGame() {
-  Header.Clear();
-  System.Clear();
-  // FIXME: screen, pictures, player character, vehicles, actors, party, teleport targets, map,
-  // panorama, map interpreter, common events, monsters and the battle interpreter reset here in
-  // this order as each comes to exist; until then their sections are kept bytes.
+  // In creation order, which is section order.
+  for (const TSaveSectionRow& row : SaveSections())
+    if (row.Object) row.Object(*this)->Clear();
+  // FIXME: the monsters and the battle interpreter, never saved, reset here after the sections
+  // once they exist.
   file_.ResetKept();
 }
 
 void TLcfgSaveData::NewGame() {
   ResetGame();
-  const TLcfMapStartPosition* start = game_.MapTree ? &game_.MapTree->StartPosition : nullptr;
+  const TLcfMapStartPosition* start = mapTree_ ? &mapTree_->StartPosition : nullptr;
   if (!start || start->PartyMapID == 0) throw Error("Create Start Party Position");
   // FIXME: the field scene places the party at (PartyMapID, PartyX, PartyY) and prepares the
   // map once the map runtime exists.
 }
 
 std::string TLcfgSaveData::SlotPath(int slot) const {
-  std::string folder = game_.GameFolder;
-  if (game_.ExeReadOnly) folder = DocumentsFolder() + game_.GameFolderName + "/";
+  std::string folder = Location.GameFolder;
+  if (Location.ReadOnly) folder = DocumentsFolder() + Location.GameFolderName + "/";
   // A folder that cannot be made shows up as the file error of the read or write that follows.
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -115,7 +110,7 @@ std::vector<uint8_t> TLcfgSaveData::SaveToBytes() {
 
 void TLcfgSaveData::FillHeader() {
   Header.Clear();
-  Header.SaveTime = Clock ? Clock() : LocalSaveTimeNow();
+  Header.SaveTime = Clock ? Clock() : 0;
   // FIXME: the first party member's name, level and HP, and the faces of the first four
   // members (an actor's face override, else the database face), once the party exists. An
   // empty party leaves them empty.
@@ -124,9 +119,9 @@ void TLcfgSaveData::FillHeader() {
 void TLcfgSaveData::ApplyEditCounts() {
   // The player character's section holds the edit counts of the database and of the map at the
   // time of saving. Common events saved against another database start from their reset state.
-  if (!file_.Bound(ssParty) && !file_.Bound(ssCommonEvents) && game_.Database) {
+  if (!file_.Bound(ssParty) && !file_.Bound(ssCommonEvents) && database_) {
     const int32_t saved = RecordIntChunk(file_.Kept(ssParty), kPartyDatabaseEditCountChunk, 0);
-    if (saved != game_.Database->System.EditCount) file_.SetKept(ssCommonEvents, {0});
+    if (saved != database_->System.EditCount) file_.SetKept(ssCommonEvents, {0});
   }
   // FIXME: the map's events (inside section 111) and the map interpreter (113) are taken over
   // only when the loaded map unit's EditCount equals the saved one; that needs the map runtime,

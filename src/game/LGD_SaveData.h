@@ -1,11 +1,11 @@
 // TLcfgSaveData: the save-data container. It owns the objects of a game in progress, resets them
 // for a new game, and reads and writes them as the sections of "Save%.2d.lsd" (data/SaveData.h
-// has the file format). The root creates one for the whole run; the title and the save/load
-// scenes read slot headers through it, and the root reaches the system state as Game.System.
+// has the file format, game/SaveSections.h the table that binds each section to its object).
+// The root creates one for the whole run; the title and the save/load scenes read slot headers
+// through it, and the root reaches the system state as Game.System.
 //
-// It lives in the engine rather than beside the file format because its objects are engine
-// objects (the system state plays music and loads the system graphic). Sections whose object does
-// not exist yet are kept as loaded bytes by the file format and written back unchanged.
+// It sits above every game-state object because it owns them all. Sections whose object does not
+// exist yet are kept as loaded bytes by the file format and written back unchanged.
 #pragma once
 
 #include <ctime>
@@ -13,24 +13,32 @@
 #include <string>
 #include <vector>
 
+#include "data/LD_MapTree.h"
 #include "data/SaveData.h"
 #include "game/LGD_System.h"
 
 namespace kestel {
 
-class TFormLcfGameMain;
-
 // Days since 30 December 1899 00:00 of a broken-down local time, the fraction being the time of
 // day (the save header's SaveTime).
 double SaveTimeOf(const std::tm& local);
-// Now, in local time.
-double LocalSaveTimeNow();
+
+// Where the slots of a game are: the root fills it at start-up.
+struct TSaveLocation {
+  std::string GameFolder;      // ends with '/'
+  std::string GameFolderName;  // the game folder's own name
+  // Saves go to the documents folder instead of the game folder.
+  bool ReadOnly = false;
+};
 
 class TLcfgSaveData {
 public:
   static constexpr int kSlotCount = 15;
 
-  explicit TLcfgSaveData(TFormLcfGameMain& game);
+  // The system state's collaborators, and the map tree (its start position) as the root's slot.
+  TLcfgSaveData(const std::unique_ptr<TLcfGameDatabase>& database, TMelvane& audio,
+                const TResourceFinder& resources, TLcfSystemGraphic& graphic, TVeliskDraw& draw,
+                const std::unique_ptr<TLcfMapIndex>& mapTree);
   TLcfgSaveData(const TLcfgSaveData&) = delete;
   TLcfgSaveData& operator=(const TLcfgSaveData&) = delete;
 
@@ -40,7 +48,7 @@ public:
   // Start Party Position" when the tree has none.
   void NewGame();
 
-  // Where slot `slot` is saved: the game folder, or, when the executable is read-only, a folder
+  // Where slot `slot` is saved: the game folder, or, when the location is read-only, a folder
   // named like the game folder in the user's documents folder. The folder is created (with its
   // parents) every time.
   std::string SlotPath(int slot) const;
@@ -65,10 +73,11 @@ public:
   TLcfgSaveHeader Header;
   TLcfgSystem System;
 
+  TSaveLocation Location;
   // Loading stops after the header.
   bool HeaderOnly = false;
-  // The SaveTime a save stamps; local time unless a test fixes it.
-  std::function<double()> Clock = LocalSaveTimeNow;
+  // The SaveTime a save stamps: the root hands it the platform's local time.
+  std::function<double()> Clock;
 
   // The sections, with the bytes of those kept for objects that do not exist yet.
   TLcfSaveFile& File() { return file_; }
@@ -78,7 +87,8 @@ private:
   // After a full load: state saved against another edit of the game data is not taken over.
   void ApplyEditCounts();
 
-  TFormLcfGameMain& game_;
+  const std::unique_ptr<TLcfGameDatabase>& database_;
+  const std::unique_ptr<TLcfMapIndex>& mapTree_;
   TLcfSaveFile file_;
 };
 

@@ -29,6 +29,20 @@
 
 namespace kestel {
 
+// Scene numbers as stored in SceneId; other values select no scene.
+enum TSceneId : uint8_t {
+  sidField = 0,
+  sidMenu = 1,
+  sidBattle = 2,
+  sidShop = 3,
+  sidName = 4,
+  sidSaveFile = 5,
+  sidTitle = 6,
+  sidGameOver = 7,
+  sidDebug = 8,
+};
+inline constexpr int kSceneCount = 9;
+
 // The eight musics of the database, in the order of its chunks 31-38.
 enum class TSystemMusic { Title, Battle, Victory, Inn, Boat, Ship, Airship, GameOver };
 // The twelve system sounds, in the order of the database's chunks 41-52.

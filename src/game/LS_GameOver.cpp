@@ -1,6 +1,6 @@
 #include "game/LS_GameOver.h"
 
-#include "shell/GameMain.h"
+#include "shell/GameContext.h"
 
 namespace kestel {
 

@@ -4,8 +4,7 @@
 
 #include "game/Logos.h"
 #include "kit/VeliskXyz.h"
-#include "shell/GameMain.h"
-#include "world/LS_Field.h"
+#include "shell/GameContext.h"
 
 namespace kestel {
 
@@ -16,7 +15,7 @@ constexpr const char* kLogoNames[] = {"LOGO1", "LOGO2", "LOGO3"};
 
 }  // namespace
 
-TLcfTitleScene::TLcfTitleScene(TFormLcfGameMain& game) : TLcfScene(game), CommandWindow(game) {}
+TLcfTitleScene::TLcfTitleScene(TGameContext& game) : TLcfScene(game), CommandWindow(game) {}
 
 void TLcfTitleScene::Reset() {
   TLcfScene::Reset();
@@ -55,7 +54,7 @@ void TLcfTitleScene::ShowLogos() {
     ClearInput();
     FadeOut(10);
   }
-  Game.ShowLogos = false;
+  Game.Mode.ShowLogos = false;
 }
 
 bool TLcfTitleScene::AnySaveExists() {
@@ -76,16 +75,16 @@ void TLcfTitleScene::LoadTitlePicture() {
 void TLcfTitleScene::Enter() {
   Entered = true;
   Sheet.SetSize(320, 240);
-  if (FirstTime && Game.ShowLogos) ShowLogos();
+  if (FirstTime && Game.Mode.ShowLogos) ShowLogos();
   SaveExists = AnySaveExists();
   LoadTitlePicture();
-  if (Game.ShowTitle) Game.System.PlayMusic(Game.System.TitleMusic(), false);
+  if (Game.Mode.ShowTitle) Game.System.PlayMusic(Game.System.TitleMusic(), false);
 
   const int w = CommandWidth();
   // The picture fades in before the window is built.
-  if (Game.ShowTitle && FirstTime) FadeIn(3);
-  const int y = Game.ShowTitle ? 148 : 88;
-  CommandWindow.Setup(160 - w / 2, y, w, 64, FirstTime && Game.ShowTitle);
+  if (Game.Mode.ShowTitle && FirstTime) FadeIn(3);
+  const int y = Game.Mode.ShowTitle ? 148 : 88;
+  CommandWindow.Setup(160 - w / 2, y, w, 64, FirstTime && Game.Mode.ShowTitle);
   const TLcfVocabulary& words = Game.Database->Vocabulary;
   CommandWindow.DrawText(8, 8, true, 0, words.Text(kNewGameWord));
   CommandWindow.DrawText(8, 24, true, SaveExists ? 0 : 3, words.Text(kContinueWord));
@@ -118,7 +117,7 @@ void TLcfTitleScene::Step() {
       for (int i = 0; i < 16; ++i) Game.Draw.WaitFrame();
       system.SceneId = sidField;
       Game.SaveData.NewGame();
-      Game.FieldScene->FadeIn(3);
+      Game.Scene(sidField)->FadeIn(3);
       break;
     case tcContinue:
       if (!SaveExists) {
@@ -144,7 +143,7 @@ void TLcfTitleScene::Draw() {
   TVeliskBoard* board = Game.Draw.Board();
   if (!board) return;
   board->FillColor(board->BoundsRect(), Game.SystemGraphic.BackgroundColor());
-  if ((Game.ShowLogos || Game.ShowTitle) && sheetLoaded_) board->DrawSheet(0, 0, Sheet.BoundsRect(), Sheet);
+  if ((Game.Mode.ShowLogos || Game.Mode.ShowTitle) && sheetLoaded_) board->DrawSheet(0, 0, Sheet.BoundsRect(), Sheet);
   CommandWindow.Draw();
 }
 

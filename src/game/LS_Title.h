@@ -15,7 +15,7 @@ public:
   // Commands of the window, in its order.
   enum TCommand { tcNewGame = 0, tcContinue = 1, tcShutDown = 2 };
 
-  explicit TLcfTitleScene(TFormLcfGameMain& game);
+  explicit TLcfTitleScene(TGameContext& game);
   void Reset() override;
   void Draw() override;
   void Step() override;

@@ -1,4 +1,5 @@
 #include "platform/AudioEngine.h"
+#include "platform/Warning.h"
 
 #include <SDL.h>
 
@@ -110,7 +111,7 @@ struct AudioEngine::Impl {
   Impl(AudioOutput output, AudioOptions options)
       : requested(output), mode(output), opt(std::move(options)),
         mixer(opt.sampleRate, &Impl::OnRelease, this) {
-    if (!opt.warn) opt.warn = [](const std::string& text) { std::fprintf(stderr, "audio: %s\n", text.c_str()); };
+    if (!opt.warn) opt.warn = [](const std::string& text) { kestel::platform::Warn("audio: " + text); };
   }
 
   static void OnRelease(void* self, const AudioResource* resource) {

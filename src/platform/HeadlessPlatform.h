@@ -10,6 +10,14 @@ class HeadlessPlatform : public Platform {
 public:
   bool Headless() const override { return true; }
   uint32_t Ticks() override { return clock_; }
+  // 1 January 2000, 12:00:00.
+  std::tm LocalTime() override {
+    std::tm t{};
+    t.tm_year = 100;
+    t.tm_mday = 1;
+    t.tm_hour = 12;
+    return t;
+  }
   void Sleep(uint32_t ms) override { clock_ += ms; }
   void PumpEvents(EventSink& sink, uint32_t timeoutMs) override { clock_ += timeoutMs; }
   void OpenWindow(const std::string&, const ScreenSetup& setup) override { setup_ = setup; }

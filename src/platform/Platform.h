@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,9 @@ public:
 
   // Milliseconds since the platform was created.
   virtual uint32_t Ticks() = 0;
+  // The local date and time (save files are stamped with it). The headless backend answers a
+  // fixed moment so headless runs write identical files.
+  virtual std::tm LocalTime() = 0;
   virtual void Sleep(uint32_t ms) = 0;
 
   // Dispatches every pending event to `sink`. With a non-zero timeout it first blocks up to

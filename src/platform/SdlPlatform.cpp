@@ -77,6 +77,12 @@ public:
 
   bool Headless() const override { return false; }
   uint32_t Ticks() override { return SDL_GetTicks() - start_; }
+  std::tm LocalTime() override {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+  }
   void Sleep(uint32_t ms) override { SDL_Delay(ms); }
 
   void PumpEvents(EventSink& sink, uint32_t timeoutMs) override {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "shell/GameMain.h"
+#include "presentation/UiContext.h"
 
 namespace kestel {
 
@@ -28,7 +28,7 @@ std::string NarrowSpaces(std::string_view text) {
   return out;
 }
 
-TLcfWindow::TLcfWindow(TFormLcfGameMain& game) : Game(game) { Contents.Transparent = true; }
+TLcfWindow::TLcfWindow(TUiContext& game) : Game(game) { Contents.Transparent = true; }
 
 TRect TLcfWindow::CursorRect(int index) const {
   const int x = index % Columns * ColumnWidth + LeftMargin - 4;
@@ -308,7 +308,7 @@ void TLcfHelpWindow::Release() {
 
 // Items ----------------------------------------------------------------------------------------
 
-TLcfItemWindow::TLcfItemWindow(TFormLcfGameMain& game, const TLcfPartySource& party, int actorId)
+TLcfItemWindow::TLcfItemWindow(TUiContext& game, const TLcfPartySource& party, int actorId)
     : TLcfWindow(game), Help(game), party_(party), actorId_(actorId) {
   Columns = 2;
 }
@@ -366,7 +366,7 @@ void TLcfItemWindow::Release() {
 
 // Skills ---------------------------------------------------------------------------------------
 
-TLcfSkillWindow::TLcfSkillWindow(TFormLcfGameMain& game, const TLcfPartySource& party, int actorId)
+TLcfSkillWindow::TLcfSkillWindow(TUiContext& game, const TLcfPartySource& party, int actorId)
     : TLcfWindow(game), Help(game), Status(game), party_(party), actorId_(actorId) {
   Columns = 2;
 }

@@ -15,7 +15,7 @@
 
 namespace kestel {
 
-class TFormLcfGameMain;
+struct TUiContext;
 
 class TLcfWindow {
 public:
@@ -23,7 +23,7 @@ public:
   // OpenState of a fully open window; opening runs 1 to 8, closing CloseState 1 to 8.
   static constexpr int kOpened = 8;
 
-  explicit TLcfWindow(TFormLcfGameMain& game);
+  explicit TLcfWindow(TUiContext& game);
   virtual ~TLcfWindow() = default;
   TLcfWindow(const TLcfWindow&) = delete;
   TLcfWindow& operator=(const TLcfWindow&) = delete;
@@ -109,7 +109,7 @@ protected:
   // The squeeze of the opening and closing animation, in pixels at top and bottom.
   int Squeeze() const;
 
-  TFormLcfGameMain& Game;
+  TUiContext& Game;
 };
 
 // Replaces each single-byte space with 0x01, the 3-pixel gap.
@@ -145,7 +145,7 @@ public:
 // The party's gold and the currency word.
 class TLcfGoldWindow : public TLcfWindow {
 public:
-  TLcfGoldWindow(TFormLcfGameMain& game, const TLcfPartySource& party)
+  TLcfGoldWindow(TUiContext& game, const TLcfPartySource& party)
       : TLcfWindow(game), party_(party) {}
   void Refresh() override;
   void Update() override;
@@ -175,7 +175,7 @@ private:
 // above. Actor 0 greys what the party cannot use now, another actor what that actor cannot use.
 class TLcfItemWindow : public TLcfWindow {
 public:
-  TLcfItemWindow(TFormLcfGameMain& game, const TLcfPartySource& party, int actorId = 0);
+  TLcfItemWindow(TUiContext& game, const TLcfPartySource& party, int actorId = 0);
   // Opens help and list (the list fills the screen below the help in the menu scene, else the
   // bottom third), takes the items, activates.
   void OpenList(bool animate = false);
@@ -200,7 +200,7 @@ private:
 // An actor's skills in two columns, with a help window and, in the menu scene, a status line.
 class TLcfSkillWindow : public TLcfWindow {
 public:
-  TLcfSkillWindow(TFormLcfGameMain& game, const TLcfPartySource& party, int actorId);
+  TLcfSkillWindow(TUiContext& game, const TLcfPartySource& party, int actorId);
   void OpenList(bool animate = false);
   // Puts the cursor on that skill; nothing when the actor does not have it.
   void SelectSkill(int skillId);

@@ -1,5 +1,7 @@
 #include "presentation/TextFonts.h"
 
+#include "platform/Warning.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,11 +67,10 @@ void TTextFonts::Load(Face& face) {
     else problems += "\n  " + error;
   }
   if (face.opened.empty()) {
-    std::fprintf(stderr,
-                 "kestel: warning: no font file of the text face \"%s\" could be opened; text in "
-                 "it is not drawn. Install xfonts-efont-unicode (and xfonts-shinonome, "
-                 "fonts-ipafont-gothic) or name 12-pixel fonts in KESTEL_FONT_%s.%s\n",
-                 face.name, face.name == kFaceNames[0] ? "TAVRIN" : "SARDEL", problems.c_str());
+    platform::Warn(std::string("warning: no font file of the text face \"") + face.name +
+                   "\" could be opened; text in it is not drawn. Install xfonts-efont-unicode (and "
+                   "xfonts-shinonome, fonts-ipafont-gothic) or name 12-pixel fonts in KESTEL_FONT_" +
+                   (face.name == kFaceNames[0] ? "TAVRIN" : "SARDEL") + "." + problems);
   }
 }
 

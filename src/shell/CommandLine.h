@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/StartupFlags.h"
+
 namespace kestel {
 
 // Bad usage: the program prints the message and ends with status 2.
@@ -38,16 +40,6 @@ struct TCommandLine {
 
 // Raises UsageError for an unknown option, a missing or malformed value.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
-
-// What the positional arguments mean.
-struct TStartupFlags {
-  bool BattleTestMode = false;
-  bool TestPlayMode = false;
-  bool ShowLogos = true;
-  bool ShowTitle = true;
-  bool WindowMode = false;   // third argument is exactly "Window"
-  std::string TroopArgument; // fourth argument, read in battle-test mode
-};
 
 TStartupFlags EvaluateArguments(const std::vector<std::string>& positional,
                                 const std::string& testPlayKeyword);

@@ -5,19 +5,12 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "battle/LS_Battle.h"
 #include "common/Error.h"
 #include "common/FileUtils.h"
-#include "game/LS_GameOver.h"
-#include "game/LS_SaveFile.h"
-#include "game/LS_Title.h"
-#include "menus/LS_Menu.h"
-#include "menus/LS_Shop.h"
-#include "presentation/LS_Debug.h"
-#include "presentation/LS_Name.h"
+#include "platform/Warning.h"
+#include "shell/GameScenes.h"
 #include "shell/IniFile.h"
 #include "shell/UserSettings.h"
-#include "world/LS_Field.h"
 
 #include "BuildConfig.h"
 
@@ -54,10 +47,14 @@ TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TCommandL
       Harness(Draw, commandLine.frames, commandLine.screenshots, std::move(scriptedInput)),
       Resources(GameFolder, ReadRuntimePackagePath()),
       SystemGraphic(Resources, CodePage, DefaultFontFiles()),
-      SaveData(*this),
+      SaveData(Database, Melvane, Resources, SystemGraphic, Draw, MapTree),
       System(SaveData.System),
+      Context{{Draw, SystemGraphic, System, Input, Database},
+              Melvane, Rng, Resources, Mode, SaveData, MapTree, Map, MessagePool,
+              [this](int id) { return Scene(id); }, [this] { Close(); }},
       exePath_(exePath) {
   Draw.SetFrameObserver(&Harness);
+  SaveData.Clock = [&platform] { return SaveTimeOf(platform.LocalTime()); };
 }
 
 TFormLcfGameMain::~TFormLcfGameMain() {
@@ -109,13 +106,8 @@ void TFormLcfGameMain::FormCreate() {
   Draw.SetScreenZoom(true);
   Draw.UseMovie = true;
 
-  const TStartupFlags flags = EvaluateArguments(CommandLine.positional, build::kTestPlayKeyword);
-  BattleTestMode = flags.BattleTestMode;
-  TestPlayMode = flags.TestPlayMode;
-  ShowLogos = flags.ShowLogos;
-  ShowTitle = flags.ShowTitle;
-  TroopArgument = flags.TroopArgument;
-  Draw.SetScreenMode(flags.WindowMode || CommandLine.window ? TScreenMode::smWindow
+  Mode = EvaluateArguments(CommandLine.positional, build::kTestPlayKeyword);
+  Draw.SetScreenMode(Mode.WindowMode || CommandLine.window ? TScreenMode::smWindow
                                                             : TScreenMode::smFullScreen);
   // The read-only attribute: no write bit at all (access() would say yes to root regardless).
   struct stat st;
@@ -125,6 +117,7 @@ void TFormLcfGameMain::FormCreate() {
   Draw.Initialize();
   const std::string folder = GameFolder.substr(0, GameFolder.size() - 1);
   GameFolderName = BaseName(folder);
+  SaveData.Location = {GameFolder, GameFolderName, ExeReadOnly};
   const std::string iniName = WithoutExtension(BaseName(exePath_.empty() ? "kestel" : exePath_)) + ".ini";
   GameTitle = GameIni(GameFolder, iniName).ReadString("KESTEL", "GameTitle", "Untitled");
   Draw.SetCaption(GameTitle);
@@ -136,8 +129,8 @@ void TFormLcfGameMain::SelectCodePage() {
   for (const std::string& value : {fromIni, CommandLine.encoding}) {
     if (value.empty()) continue;
     if (!CodePage.Select(TCodePage::Parse(value)))
-      std::fprintf(stderr, "kestel: warning: code page \"%s\" is not 932 or 1252; text stays in %d\n",
-                   value.c_str(), CodePage.Number());
+      platform::Warn("warning: code page \"" + value + "\" is not 932 or 1252; text stays in " +
+                     std::to_string(CodePage.Number()));
   }
 }
 
@@ -162,18 +155,10 @@ void TFormLcfGameMain::FormShow() {
   SaveData.ResetGame();
   MessagePool = std::make_unique<TLcfMessagePool>();
 
-  FieldScene = std::make_unique<TLcfFieldScene>(*this);
-  MenuScene = std::make_unique<TLcfMenuScene>(*this);
-  BattleScene = std::make_unique<TLcfBattleScene>(*this);
-  ShopScene = std::make_unique<TLcfShopScene>(*this);
-  NameScene = std::make_unique<TLcfNameScene>(*this);
-  SaveFileScene = std::make_unique<TLcfSaveFileScene>(*this);
-  TitleScene = std::make_unique<TLcfTitleScene>(*this);
-  GameOverScene = std::make_unique<TLcfGameOverScene>(*this);
-  DebugScene = std::make_unique<TLcfDebugScene>(*this);
-  scenes_ = {FieldScene.get(),    MenuScene.get(),  BattleScene.get(),
-             ShopScene.get(),     NameScene.get(),  SaveFileScene.get(),
-             TitleScene.get(),    GameOverScene.get(), DebugScene.get()};
+  for (const TSceneRow& row : SceneRows()) {
+    ownScenes_[row.Id] = row.Make(Context);
+    scenes_[row.Id] = ownScenes_[row.Id].get();
+  }
 }
 
 void TFormLcfGameMain::FormCloseQuery() {
@@ -191,17 +176,18 @@ TLcfScene* TFormLcfGameMain::Scene(int id) {
 
 void TFormLcfGameMain::VeliskDrawMain() {
   ResetToStart();
-  while (!BattleTestMode || System.SceneId == sidBattle) {
+  while (!Mode.BattleTestMode || System.SceneId == sidBattle) {
     const uint8_t before = System.SceneId;
     ++System.FrameCount;
     Input->UpdateInput();
     if (TLcfScene* scene = Scene(System.SceneId)) scene->Step();
     if (System.SceneId != before) continue;  // a switch frame is neither drawn nor waited for
 
+    TLcfScene* scene = Scene(System.SceneId);
     const bool onTime = Draw.Lag() < Draw.MaxLag() / 2;
-    const bool forced = System.SceneId == sidField && FieldScene->MustDraw;
+    const bool forced = System.SceneId == sidField && scene && scene->MustDraw;
     if (onTime || forced) {
-      if (TLcfScene* scene = Scene(System.SceneId)) scene->Draw();
+      if (scene) scene->Draw();
       Draw.Present();
     }
     Draw.WaitFrame();
@@ -219,18 +205,18 @@ void TFormLcfGameMain::ResetToStart() {
   Draw.Present();
   SaveData.ResetGame();
   MessagePool->Clear();
-  for (TLcfScene* scene : scenes_)
-    if (scene && scene != DebugScene.get()) scene->Reset();
+  for (const TSceneRow& row : SceneRows())
+    if (scenes_[row.Id] && !row.KeptOnReset) scenes_[row.Id]->Reset();
   while (Input->KeyHeld(platform::vk::F12)) Draw.WaitFrame();
   for (int i = 0; i < 20; ++i) Draw.WaitFrame();
-  if (BattleTestMode) SetUpBattleTest();
+  if (Mode.BattleTestMode) SetUpBattleTest();
   else System.SceneId = sidTitle;
 }
 
 void TFormLcfGameMain::SetUpBattleTest() {
   System.SceneId = sidBattle;
   int troop = 0;
-  const std::string& arg = TroopArgument;
+  const std::string& arg = Mode.TroopArgument;
   // A decimal integer, as StrToInt takes it: optional sign, digits, nothing else.
   size_t pos = 0;
   bool valid = false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CodePage.h"
 #include "common/Random.h"
 #include "data/DataBaseObj.h"
 #include "data/LD_Map.h"
@@ -19,26 +20,15 @@
 #include "kit/MultiInput.h"
 #include "kit/VeliskDraw.h"
 #include "platform/Platform.h"
-#include "common/CodePage.h"
 #include "presentation/GR_System.h"
 #include "presentation/MessagePool.h"
 #include "shell/CommandLine.h"
 #include "shell/FrameHarness.h"
-#include "shell/GameScenes.h"
+#include "shell/GameContext.h"
 #include "shell/HelperUtils.h"
+#include "shell/LS_Base.h"
 
 namespace kestel {
-
-class TLcfScene;
-class TLcfFieldScene;
-class TLcfMenuScene;
-class TLcfBattleScene;
-class TLcfShopScene;
-class TLcfNameScene;
-class TLcfSaveFileScene;
-class TLcfTitleScene;
-class TLcfGameOverScene;
-class TLcfDebugScene;
 
 class TFormLcfGameMain {
 public:
@@ -80,12 +70,8 @@ public:
   std::string GameFolder;
   std::string GameFolderName;
   std::string GameTitle = "Untitled";
-  bool BattleTestMode = false;
-  bool TestPlayMode = false;
-  bool ShowLogos = true;
-  bool ShowTitle = true;
+  TStartupFlags Mode;
   bool ExeReadOnly = false;
-  std::string TroopArgument;
 
   platform::Platform& Platform;
   TCommandLine CommandLine;
@@ -111,18 +97,14 @@ public:
   TLcfgSaveData SaveData;
   TLcfgSystem& System;  // SaveData.System, section 101
   std::unique_ptr<TLcfMessagePool> MessagePool;  // lines waiting for the message window
-  std::unique_ptr<TLcfFieldScene> FieldScene;
-  std::unique_ptr<TLcfMenuScene> MenuScene;
-  std::unique_ptr<TLcfBattleScene> BattleScene;
-  std::unique_ptr<TLcfShopScene> ShopScene;
-  std::unique_ptr<TLcfNameScene> NameScene;
-  std::unique_ptr<TLcfSaveFileScene> SaveFileScene;
-  std::unique_ptr<TLcfTitleScene> TitleScene;
-  std::unique_ptr<TLcfGameOverScene> GameOverScene;
-  std::unique_ptr<TLcfDebugScene> DebugScene;
+  // What windows and scenes are handed instead of the root.
+  TGameContext Context;
 
 private:
   std::string exePath_;
+  // The scenes of the scene table, made by FormShow; scenes_ is what the loop runs (tests may
+  // install others).
+  std::array<std::unique_ptr<TLcfScene>, kSceneCount> ownScenes_;
   std::array<TLcfScene*, kSceneCount> scenes_{};
 };
 

@@ -1,22 +1,25 @@
-// Scene IDs as stored in the game-wide SceneId byte, and their order in the scene table.
+// The scene table: one row per scene number, saying how the root makes that scene. Adding a
+// scene means one row here; numbers without a built scene get the placeholder.
 #pragma once
 
-#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "game/LGD_System.h"
 
 namespace kestel {
 
-enum TSceneId : uint8_t {
-  sidField = 0,
-  sidMenu = 1,
-  sidBattle = 2,
-  sidShop = 3,
-  sidName = 4,
-  sidSaveFile = 5,
-  sidTitle = 6,
-  sidGameOver = 7,
-  sidDebug = 8,
+class TLcfScene;
+struct TGameContext;
+
+struct TSceneRow {
+  TSceneId Id;
+  std::unique_ptr<TLcfScene> (*Make)(TGameContext& game);
+  // The soft reset leaves this scene as it is (the debug scene keeps its place).
+  bool KeptOnReset = false;
 };
 
-inline constexpr int kSceneCount = 9;
+// Rows in scene-number order, one for each of the kSceneCount numbers.
+std::span<const TSceneRow> SceneRows();
 
 }  // namespace kestel

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/GameMain.h"
+#include "shell/GameContext.h"
 #include "shell/Transitions.h"
 
 namespace kestel {
@@ -17,7 +17,7 @@ int TruncBrightness(double r, int low, int high) {
 
 }  // namespace
 
-TLcfScene::TLcfScene(TFormLcfGameMain& game) : Game(game) {}
+TLcfScene::TLcfScene(TGameContext& game) : Game(game) {}
 
 void TLcfScene::Reset() {
   BeforeBoard.Clear();

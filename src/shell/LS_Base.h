@@ -9,11 +9,11 @@
 
 namespace kestel {
 
-class TFormLcfGameMain;
+struct TGameContext;
 
 class TLcfScene {
 public:
-  explicit TLcfScene(TFormLcfGameMain& game);
+  explicit TLcfScene(TGameContext& game);
   virtual ~TLcfScene() = default;
   TLcfScene(const TLcfScene&) = delete;
   TLcfScene& operator=(const TLcfScene&) = delete;
@@ -48,6 +48,9 @@ public:
   TVeliskBoard AfterBoard{320, 240};
   // Whether the scene's entry step has run.
   bool Entered = false;
+  // Set by the field in the frame in which the message window is one step before the end of
+  // its closing animation, so that frame is drawn even when the loop is late; cleared by Draw.
+  bool MustDraw = false;
 
 protected:
   // The player character's screen position, the point a zoom transition closes on while the
@@ -60,7 +63,7 @@ protected:
   // Drops the key presses made during an effect so they do not act afterwards.
   void ClearInput();
 
-  TFormLcfGameMain& Game;
+  TGameContext& Game;
 };
 
 }  // namespace kestel

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "presentation/SkinFixture.h"
+#include "game/LS_GameOver.h"
+#include "game/LS_Title.h"
 #include "shell/GameMain.h"
+#include "shell/LS_Placeholder.h"
 #include "support/FakePlatform.h"
 #include "support/MinimalGame.h"
 #include "support/TempDir.h"
@@ -48,6 +51,18 @@ TEST_F(RootFixture, CodePageFromIniAndCommandLine) {
     EXPECT_EQ(root->CodePage.Number(), c.expected) << c.ini << " / " << c.encoding;
     EXPECT_EQ(err.find("850") != std::string::npos, c.ini == "CodePage=850\n") << err;
   }
+}
+
+TEST_F(RootFixture, SceneTableGivesEveryNumberItsScene) {
+  auto root = Start("", "");
+  root->FormShow();
+  for (int id = 0; id < kSceneCount; ++id) {
+    const bool built = id == sidTitle || id == sidGameOver;
+    EXPECT_EQ(dynamic_cast<TLcfPlaceholderScene*>(root->Scene(id)) == nullptr, built) << id;
+  }
+  EXPECT_NE(dynamic_cast<TLcfTitleScene*>(root->Scene(sidTitle)), nullptr);
+  EXPECT_NE(dynamic_cast<TLcfGameOverScene*>(root->Scene(sidGameOver)), nullptr);
+  EXPECT_EQ(root->Scene(kSceneCount), nullptr);
 }
 
 TEST_F(RootFixture, StartLoadsTheDatabasesSystemGraphic) {

@@ -10,6 +10,7 @@
 
 #include "common/FileUtils.h"
 #include "data/DataFile.h"
+#include "game/SaveSections.h"
 #include "shell/GameMain.h"
 #include "support/FakePlatform.h"
 #include "support/MinimalGame.h"
@@ -100,7 +101,7 @@ TEST_F(SaveFixture, SlotSevenIsSave07InTheGameFolder) {
 }
 
 TEST_F(SaveFixture, ReadOnlyExecutableSavesUnderDocumentsInAFolderNamedLikeTheGame) {
-  root->ExeReadOnly = true;
+  Save().Location.ReadOnly = true;
   const std::string folder = home.Path() + root->GameFolderName + "/";
   ASSERT_FALSE(DirectoryExists(folder));
   // Reading a header is enough to create the folder.
@@ -272,6 +273,29 @@ TEST_F(SaveFixture, DataToolRoundTripsASave) {
   EXPECT_LT(text.find("\"120\""), text.find("\"Header\""));
   const std::vector<uint8_t> full = ReadFileBytes(game.Path() + "Save01.json");
   EXPECT_NE(std::string(full.begin(), full.end()).find("\"Switches\""), std::string::npos);
+}
+
+TEST_F(SaveFixture, SectionTableBindsEachBuiltObjectInFileOrder) {
+  uint32_t expected = ssHeader;
+  for (const TSaveSectionRow& row : SaveSections()) {
+    EXPECT_EQ(row.Id, expected++);
+    EXPECT_EQ(FindSaveSection(row.Id), &row);
+    // An object is saved by its field table: the two come together.
+    EXPECT_EQ(row.Schema != nullptr, row.Object != nullptr) << row.Name;
+    EXPECT_EQ(Save().File().Bound(row.Id), row.Object ? row.Object(Save()) : nullptr) << row.Name;
+  }
+  EXPECT_EQ(expected, ssCommonEvents + 1u);
+  EXPECT_EQ(FindSaveSection(115), nullptr);
+}
+
+TEST_F(SaveFixture, HeadlessSavesStampTheFixedMoment) {
+  auto fresh = std::make_unique<TFormLcfGameMain>(platform, TCommandLine{}, game.Path(), "/usr/bin/kestel");
+  ASSERT_TRUE(fresh->CheckEntry());
+  fresh->FormCreate();
+  fresh->FormShow();
+  fresh->SaveData.SaveSlot(4);
+  ASSERT_TRUE(fresh->SaveData.LoadHeader(4));
+  EXPECT_DOUBLE_EQ(fresh->SaveData.Header.SaveTime, 36526.5);  // 1 January 2000, noon
 }
 
 TEST(SaveTime, DaysSinceTheLastDaysOf1899InLocalTime) {

@@ -99,8 +99,8 @@ struct TitleFixture : ::testing::Test {
     ASSERT_TRUE(root->CheckEntry());
     root->FormCreate();
     root->FormShow();
-    title = std::make_unique<ProbeTitle>(*root);
-    load = std::make_unique<BackToTitle>(*root);
+    title = std::make_unique<ProbeTitle>(root->Context);
+    load = std::make_unique<BackToTitle>(root->Context);
     root->InstallScene(sidTitle, title.get());
     root->InstallScene(sidSaveFile, load.get());
   }
@@ -149,7 +149,7 @@ TEST_F(TitleFixture, LogosOncePerRunAndDecisionCutsTheirHoldShort) {
     Run();
     ASSERT_EQ(title->entries.size(), 1u) << c.input;
     EXPECT_NEAR(title->entries[0].frame, c.titleFrame + 34, 4) << c.input;  // + the title's fade
-    EXPECT_FALSE(root->ShowLogos);
+    EXPECT_FALSE(root->Mode.ShowLogos);
   }
   // Test play skips them.
   Start(200, "");
@@ -255,7 +255,7 @@ struct GameOverFixture : TitleFixture {
   std::unique_ptr<ToGameOver> starter;
   void StartGameOver(int64_t frames, const std::string& input) {
     Start(frames, input);
-    starter = std::make_unique<ToGameOver>(*root);
+    starter = std::make_unique<ToGameOver>(root->Context);
     root->InstallScene(sidTitle, starter.get());
   }
 };

@@ -42,7 +42,7 @@ struct Shot {
   std::vector<uint8_t> cursorIndices;  // distinct cursor pieces found on Image
 };
 
-uint16_t SkinColor(TFormLcfGameMain& root, uint8_t index) {
+uint16_t SkinColor(TUiContext& root, uint8_t index) {
   const TPaletteEntry& e = root.SystemGraphic.Skin().Palette[index];
   return Rgb565(e.Red, e.Green, e.Blue);
 }
@@ -124,9 +124,9 @@ struct WindowFixture : ::testing::Test {
     ASSERT_TRUE(root->CheckEntry());
     root->FormCreate();
     root->FormShow();
-    scene = std::make_unique<WindowScene>(*root);
+    scene = std::make_unique<WindowScene>(root->Context);
     root->InstallScene(sidTitle, scene.get());
-    list = std::make_unique<ListWindow>(*root);
+    list = std::make_unique<ListWindow>(root->Context);
     scene->window = list.get();
   }
   void Run() {
@@ -395,7 +395,7 @@ struct StandardFixture : ::testing::Test {
 };
 
 TEST_F(StandardFixture, GoldWindowWritesItsTextOnceTheOpeningEnds) {
-  Recording<TLcfGoldWindow> gold(*root, party);
+  Recording<TLcfGoldWindow> gold(root->Context, party);
   gold.Open(160, 0, 160, 32, true);
   EXPECT_TRUE(gold.calls.empty());
   for (int i = 0; i < 6; ++i) gold.Update();
@@ -408,7 +408,7 @@ TEST_F(StandardFixture, GoldWindowWritesItsTextOnceTheOpeningEnds) {
 }
 
 TEST_F(StandardFixture, HelpTextNarrowsSpacesAndRedrawsOnlyOnChange) {
-  Recording<TLcfHelpWindow> help(*root);
+  Recording<TLcfHelpWindow> help(root->Context);
   help.Open(0, 0, 320, 32, false);
   help.calls.clear();
   help.SetText("A B");
@@ -424,7 +424,7 @@ TEST_F(StandardFixture, HelpTextNarrowsSpacesAndRedrawsOnlyOnChange) {
 TEST_F(StandardFixture, ItemWindowListsTheInventoryAndFollowsTheCursorWithItsHelp) {
   for (uint8_t sceneId : {sidMenu, sidBattle}) {
     root->System.SceneId = sceneId;
-    Recording<TLcfItemWindow> items(*root, party, 0);
+    Recording<TLcfItemWindow> items(root->Context, party, 0);
     items.OpenList();
     EXPECT_EQ(items.Y, sceneId == sidMenu ? 32 : 160);
     EXPECT_EQ(items.Height, sceneId == sidMenu ? 208 : 80);
@@ -456,7 +456,7 @@ TEST_F(StandardFixture, ItemWindowListsTheInventoryAndFollowsTheCursorWithItsHel
   }
   // For an actor, the actor's own usability counts.
   root->System.SceneId = sidMenu;
-  Recording<TLcfItemWindow> forActor(*root, party, 5);
+  Recording<TLcfItemWindow> forActor(root->Context, party, 5);
   forActor.OpenList();
   EXPECT_EQ(forActor.calls[forActor.calls.size() - 4], (TextCall{168, 8, 0, "Ether"}));
 }
@@ -464,7 +464,7 @@ TEST_F(StandardFixture, ItemWindowListsTheInventoryAndFollowsTheCursorWithItsHel
 TEST_F(StandardFixture, SkillWindowShowsCostsStatusAndSelects) {
   party.status = {"Alba", 7, "Poison", 5, 42, 120, 3, 30, 0, 4, true};
   root->System.SceneId = sidMenu;
-  Recording<TLcfSkillWindow> skills(*root, party, 1);
+  Recording<TLcfSkillWindow> skills(root->Context, party, 1);
   skills.OpenList();
   EXPECT_EQ(skills.Y, 64);
   EXPECT_TRUE(skills.Status.Exists());
@@ -481,7 +481,7 @@ TEST_F(StandardFixture, SkillWindowShowsCostsStatusAndSelects) {
   EXPECT_EQ(skills.CursorIndex, 2);
 
   root->System.SceneId = sidBattle;
-  Recording<TLcfSkillWindow> battle(*root, party, 1);
+  Recording<TLcfSkillWindow> battle(root->Context, party, 1);
   battle.OpenList();
   EXPECT_EQ(battle.Y, 160);
   EXPECT_FALSE(battle.Status.Exists());

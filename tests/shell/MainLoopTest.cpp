@@ -8,7 +8,6 @@
 #include "support/FakePlatform.h"
 #include "support/MinimalGame.h"
 #include "support/TempDir.h"
-#include "world/LS_Field.h"
 
 namespace kestel {
 namespace {
@@ -51,9 +50,9 @@ struct LoopFixture : ::testing::Test {
     ASSERT_TRUE(root->CheckEntry());
     root->FormCreate();
     root->FormShow();
-    title = std::make_unique<RecordingScene>(*root);
-    battle = std::make_unique<RecordingScene>(*root);
-    field = std::make_unique<RecordingScene>(*root);
+    title = std::make_unique<RecordingScene>(root->Context);
+    battle = std::make_unique<RecordingScene>(root->Context);
+    field = std::make_unique<RecordingScene>(root->Context);
     root->InstallScene(sidTitle, title.get());
     root->InstallScene(sidBattle, battle.get());
     root->InstallScene(sidField, field.get());
@@ -105,7 +104,7 @@ TEST_F(LoopFixture, LateLoopSkipsDrawingUnlessTheFieldMustDraw) {
     if (field->steps == 1) platform.SetTicks(platform.Ticks() + 190);  // 11 frames late
     if (field->steps == 2) {
       platform.SetTicks(platform.Ticks() + 190);
-      root->FieldScene->MustDraw = true;
+      field->MustDraw = true;
     }
   };
   Run();

@@ -78,9 +78,9 @@ TEST_F(StartupFixture, FormCreateSetsTheDriverUpFromTheCommandLine) {
   EXPECT_EQ(root.Draw.MaxLag(), 20);
   EXPECT_TRUE(root.Draw.ScreenZoom());
   EXPECT_EQ(root.Draw.ScreenMode(), TScreenMode::smWindow);
-  EXPECT_TRUE(root.TestPlayMode);
-  EXPECT_FALSE(root.ShowLogos);
-  EXPECT_FALSE(root.ShowTitle);
+  EXPECT_TRUE(root.Mode.TestPlayMode);
+  EXPECT_FALSE(root.Mode.ShowLogos);
+  EXPECT_FALSE(root.Mode.ShowTitle);
   EXPECT_EQ(root.GameFolder, game.Path());
   EXPECT_EQ(root.GameFolderName + "/", game.Path().substr(game.Path().rfind('/', game.Path().size() - 2) + 1));
 }

@@ -91,7 +91,7 @@ struct TransitionFixture : ::testing::Test {
     ASSERT_TRUE(root->CheckEntry());
     root->FormCreate();
     root->FormShow();
-    scene = std::make_unique<PictureScene>(*root);
+    scene = std::make_unique<PictureScene>(root->Context);
     recorder.draw = &root->Draw;
     root->Draw.SetFrameObserver(&recorder);
     root->System.SceneId = sidTitle;

@@ -9,7 +9,7 @@
 #include "common/Error.h"
 #include "common/FileUtils.h"
 #include "data/SaveData.h"
-#include "SaveSchemas.h"
+#include "game/SaveSections.h"
 
 namespace kestel {
 
@@ -104,7 +104,7 @@ TDumpResult DumpSaveFile(const std::vector<uint8_t>& bytes, const TTextCodec& cp
     TByteReader payload = s.Sub(s.ReadCompressed());
     const TSaveSectionRow* row = FindSaveSection(id);
     const std::string key = row ? row->Name : std::to_string(id);
-    const TRecordSchema* schema = SaveSectionSchema(id);
+    const TRecordSchema* schema = row ? row->Schema : nullptr;
     std::optional<TJson> value;
     if (schema) {
       // Shown as fields only when they build back into the very same bytes.
@@ -142,7 +142,8 @@ std::vector<uint8_t> BuildSaveFile(const TJson& value, const TTextCodec& cp, int
     if (IsHexValue(v)) {
       ++hex;
       payload = Unhex(v.Object()[0].second.Str(), key);
-    } else if (const TRecordSchema* schema = SaveSectionSchema(id)) {
+    } else if (const TSaveSectionRow* row = FindSaveSection(id); row && row->Schema) {
+      const TRecordSchema* schema = row->Schema;
       TByteWriter section;
       try {
         BuildRecord(v, *schema, cp, section);

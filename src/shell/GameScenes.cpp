@@ -1,0 +1,33 @@
+#include "shell/GameScenes.h"
+
+#include "game/LS_GameOver.h"
+#include "game/LS_Title.h"
+#include "shell/LS_Placeholder.h"
+
+namespace kestel {
+
+namespace {
+
+template <class Scene>
+std::unique_ptr<TLcfScene> Make(TGameContext& game) {
+  return std::make_unique<Scene>(game);
+}
+
+constexpr TSceneRow kScenes[] = {
+    {sidField, Make<TLcfPlaceholderScene>},
+    {sidMenu, Make<TLcfPlaceholderScene>},
+    {sidBattle, Make<TLcfPlaceholderScene>},
+    {sidShop, Make<TLcfPlaceholderScene>},
+    {sidName, Make<TLcfPlaceholderScene>},
+    {sidSaveFile, Make<TLcfPlaceholderScene>},
+    {sidTitle, Make<TLcfTitleScene>},
+    {sidGameOver, Make<TLcfGameOverScene>},
+    {sidDebug, Make<TLcfPlaceholderScene>, true},
+};
+static_assert(std::size(kScenes) == kSceneCount);
+
+}  // namespace
+
+std::span<const TSceneRow> SceneRows() { return kScenes; }
+
+}  // namespace kestel
