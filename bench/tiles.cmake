@@ -3,6 +3,5 @@ kestel_bench(bench_tiles
   DEPS kestel_engine)
 # Draws the demo game's maps, which the build generates.
 target_compile_definitions(bench_tiles PRIVATE KESTEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-if(TARGET demo_game)
-  add_dependencies(bench_tiles demo_game)
-endif()
+# demo_game is defined after bench/, so no TARGET check: the dependency resolves at generation.
+add_dependencies(bench_tiles demo_game)

@@ -12,8 +12,8 @@ TMelvane::~TMelvane() {
   if (log_) std::fclose(log_);
 }
 
-// The package folder named where the original library file lived; our engine is built in, so
-// it is only set up here. Failing to set it up at all is the "not found" case.
+// The folder argument is not needed: the audio engine is linked in, so loading only sets it up.
+// Failing to set it up at all is the "not found" case.
 bool TMelvane::Load(const std::string&) {
   try {
     engine_ = std::make_unique<platform::AudioEngine>(platform_.Headless() ? platform::AudioOutput::Clock

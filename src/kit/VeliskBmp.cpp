@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "kit/ByteReader.h"
+#include "common/ByteReader.h"
 
 namespace kestel {
 
@@ -11,14 +11,10 @@ namespace {
 
 constexpr const char* kInvalid = "Invalid BMP Image";
 [[noreturn]] void Invalid() { throw EInvalidGraphic(kInvalid); }
+[[noreturn]] void ShortFile(size_t, const std::string&) { Invalid(); }
 [[noreturn]] void Unsupported() { throw EInvalidGraphic("Unsupported BMP Image"); }
 
 enum TBmpCompression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2 };
-
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 // Writes run-length pixels into the bitmap; positions outside the picture are dropped.
 class TRleTarget {
@@ -47,9 +43,9 @@ private:
 
 // Decodes RLE8 or RLE4 data; data that ends early leaves the rest at index 0.
 void DecodeRle(std::span<const uint8_t> data, bool fourBit, TRleTarget& out) {
-  TByteReader in(data, kInvalid);
+  TByteReader in(data, ShortFile);
   while (!out.Done() && in.Remaining() >= 2) {
-    const uint8_t count = in.Take(1)[0], value = in.Take(1)[0];
+    const uint8_t count = in.ReadByte(), value = in.ReadByte();
     if (count > 0) {  // a run of one index, or of two alternating nibbles
       for (int i = 0; i < count; ++i)
         out.Put(fourBit ? ((i & 1) ? value & 15 : value >> 4) : value);
@@ -61,15 +57,15 @@ void DecodeRle(std::span<const uint8_t> data, bool fourBit, TRleTarget& out) {
       return;
     } else if (value == 2) {
       if (in.Remaining() < 2) return;
-      const uint8_t* d = in.Take(2);
-      out.Delta(d[0], d[1]);
+      const uint8_t dx = in.ReadByte(), dy = in.ReadByte();
+      out.Delta(dx, dy);
     } else {  // an absolute run of `value` pixels, padded to a 16-bit boundary
       const size_t bytes = fourBit ? (value + 1) / 2 : value;
       if (in.Remaining() < bytes) return;
       const uint8_t* p = in.Take(bytes);
       for (int i = 0; i < value; ++i)
         out.Put(fourBit ? ((i & 1) ? p[i / 2] & 15 : p[i / 2] >> 4) : p[i]);
-      if ((bytes & 1) && in.Remaining() > 0) in.Take(1);
+      if ((bytes & 1) && in.Remaining() > 0) in.Skip(1);
     }
   }
 }
@@ -77,30 +73,33 @@ void DecodeRle(std::span<const uint8_t> data, bool fourBit, TRleTarget& out) {
 }  // namespace
 
 TVeliskBitmap DecodeBmp(std::span<const uint8_t> bytes) {
-  TByteReader in(bytes, kInvalid);
-  const uint8_t* file = in.Take(14);
-  if (file[0] != 'B' || file[1] != 'M') Invalid();
-  const uint32_t dataOffset = U32(file + 10);
-  const uint32_t headerSize = U32(in.Take(4));
+  TByteReader in(bytes, ShortFile);
+  if (in.ReadByte() != 'B' || in.ReadByte() != 'M') Invalid();
+  in.Skip(8);  // file size and two reserved words
+  const uint32_t dataOffset = in.ReadLE32();
+  const uint32_t headerSize = in.ReadLE32();
   if (headerSize < 12 || headerSize > in.Remaining() + 4) Invalid();
-  const uint8_t* h = in.Take(headerSize - 4) - 4;
+  TByteReader h = in.Sub(headerSize - 4);
 
   int64_t width, height;
   int bitCount;
   uint32_t compression = kRgb, colorsUsed = 0;
   size_t paletteEntrySize;
   if (headerSize == 12) {  // the old core header: 16-bit sizes, 3-byte palette entries
-    width = U16(h + 4);
-    height = U16(h + 6);
-    bitCount = U16(h + 10);
+    width = h.ReadLE16();
+    height = h.ReadLE16();
+    h.Skip(2);  // planes
+    bitCount = h.ReadLE16();
     paletteEntrySize = 3;
   } else {
     if (headerSize < 40) Invalid();
-    width = static_cast<int32_t>(U32(h + 4));
-    height = static_cast<int32_t>(U32(h + 8));
-    bitCount = U16(h + 14);
-    compression = U32(h + 16);
-    colorsUsed = U32(h + 32);
+    width = static_cast<int32_t>(h.ReadLE32());
+    height = static_cast<int32_t>(h.ReadLE32());
+    h.Skip(2);  // planes
+    bitCount = h.ReadLE16();
+    compression = h.ReadLE32();
+    h.Skip(12);  // image size and resolution
+    colorsUsed = h.ReadLE32();
     paletteEntrySize = 4;
   }
   const bool bottomUp = height > 0;

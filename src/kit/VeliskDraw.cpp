@@ -76,8 +76,8 @@ void TVeliskDraw::PumpMessages() {
 
 void TVeliskDraw::RequestReset() { throw EVeliskDrawReset(); }
 
-// Pumps messages until the current slot is due. Where the original pumps in a busy loop, this
-// blocks in the platform's event wait up to the due time: same schedule, no spinning.
+// Pumps messages until the current slot is due, blocking in the platform's event wait up to the
+// due time instead of spinning: the schedule is the same and the core stays free.
 void TVeliskDraw::WaitForSlot() {
   for (;;) {
     const int64_t now = Elapsed();

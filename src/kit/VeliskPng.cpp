@@ -6,9 +6,9 @@
 #include <cstring>
 #include <limits>
 
+#include "common/ByteReader.h"
 #include "common/Error.h"
 #include "common/FileUtils.h"
-#include "kit/ByteReader.h"
 
 namespace kestel {
 
@@ -19,11 +19,8 @@ constexpr size_t kIdatChunkSize = 65536;
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic("Invalid PNG Image"); }
 [[noreturn]] void Unsupported() { throw EInvalidGraphic("Unsupported PNG Image"); }
-
-uint32_t ReadU32BE(TByteReader& in) {
-  const uint8_t* p = in.Take(4);
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
+// Data that ends inside a chunk.
+[[noreturn]] void ShortFile(size_t, const std::string&) { throw EInvalidGraphic("Stream read error"); }
 
 int Paeth(int a, int b, int c) {
   const int p = a + b - c;
@@ -73,41 +70,45 @@ public:
   TPngDecoder& operator=(const TPngDecoder&) = delete;
 
   TVeliskBitmap Decode(std::span<const uint8_t> bytes) {
-    TByteReader in(bytes, "Stream read error");
+    TByteReader in(bytes, ShortFile);
     if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, 8) != 0)
       Invalid();
-    in.Take(8);
+    in.Skip(8);
     for (;;) {
-      const uint32_t length = ReadU32BE(in);
+      const uint32_t length = in.ReadBE32();
       const uint8_t* type = in.Take(4);
       if (std::memcmp(type, "IHDR", 4) == 0) {
-        Header(in.Take(length), length);
+        Header(in.Sub(length));
       } else if (std::memcmp(type, "PLTE", 4) == 0) {
         Palette(in.Take(length), length);
       } else if (std::memcmp(type, "IDAT", 4) == 0) {
         ImageData(in, length);
       } else if (std::memcmp(type, "IEND", 4) == 0) {
         if (length != 0) Invalid();
-        in.Take(4);
+        in.Skip(4);
         break;
       } else {
-        in.Take(length);  // every other chunk, transparency included
+        in.Skip(length);  // every other chunk, transparency included
       }
-      in.Take(4);  // CRC, not verified
+      in.Skip(4);  // CRC, not verified
     }
     return std::move(bitmap_);
   }
 
 private:
-  void Header(const uint8_t* data, uint32_t length) {
-    if (length > 13) Invalid();
+  void Header(TByteReader chunk) {
+    if (chunk.Size() > 13) Invalid();
     // A second header would resize the picture under rows already decoded.
     if (haveHeader_) Invalid();
-    uint8_t h[13] = {};
-    std::memcpy(h, data, length);
-    const uint32_t width = (uint32_t(h[0]) << 24) | (uint32_t(h[1]) << 16) | (uint32_t(h[2]) << 8) | h[3];
-    const uint32_t height = (uint32_t(h[4]) << 24) | (uint32_t(h[5]) << 16) | (uint32_t(h[6]) << 8) | h[7];
-    const uint8_t depth = h[8], colorType = h[9], interlace = h[12];
+    // A short header reads as if padded with zeros.
+    uint8_t padded[13] = {};
+    chunk.ReadBytes(padded, chunk.Size());
+    TByteReader h(padded);
+    const uint32_t width = h.ReadBE32();
+    const uint32_t height = h.ReadBE32();
+    const uint8_t depth = h.ReadByte(), colorType = h.ReadByte();
+    h.Skip(2);  // compression and filter methods
+    const uint8_t interlace = h.ReadByte();
     int bitsPerPixel;
     if (colorType == 3 && depth == 8) bitsPerPixel = 8;
     else if (colorType == 2 && depth == 8) bitsPerPixel = 24;
@@ -161,8 +162,8 @@ private:
       if (zs_.avail_in > 0) continue;
       if (filled_ == 0) return;  // at the start of a row: the next chunk goes on
       // A row cut by the chunk's end continues in the next chunk, which must be IDAT.
-      in.Take(4);
-      const uint32_t nextLength = ReadU32BE(in);
+      in.Skip(4);  // CRC
+      const uint32_t nextLength = in.ReadBE32();
       if (std::memcmp(in.Take(4), "IDAT", 4) != 0) Invalid();
       zs_.next_in = const_cast<Bytef*>(in.Take(nextLength));
       zs_.avail_in = nextLength;

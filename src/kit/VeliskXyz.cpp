@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "common/ByteReader.h"
 #include "common/FileUtils.h"
 
 namespace kestel {
@@ -19,11 +20,12 @@ constexpr size_t kPaletteBytes = 768;
 }  // namespace
 
 TVeliskBitmap DecodeXyz(std::span<const uint8_t> bytes) {
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), "XYZ1", 4) != 0) Invalid();
-  const int width = bytes[4] | (bytes[5] << 8);
-  const int height = bytes[6] | (bytes[7] << 8);
+  TByteReader in(bytes, [](size_t, const std::string&) { Invalid(); });  // a header cut short
+  if (std::memcmp(in.Take(4), "XYZ1", 4) != 0) Invalid();
+  const int width = in.ReadLE16();
+  const int height = in.ReadLE16();
   if (!ImageSizeAllowed(width, height)) Invalid();
-  const std::span<const uint8_t> packed = bytes.subspan(8);
+  const std::span<const uint8_t> packed(in.Current(), in.Remaining());
   if (packed.size() > std::numeric_limits<uInt>::max()) Invalid();
 
   std::vector<uint8_t> data(kPaletteBytes + static_cast<size_t>(width) * height, 0);

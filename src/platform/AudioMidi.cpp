@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ByteReader.h"
 #include "common/Error.h"
 
 namespace kestel::platform {
@@ -19,67 +20,59 @@ struct RawEvent {
   uint8_t status, data1, data2;
 };
 
-uint32_t Be32(const uint8_t* p) {
-  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+// MIDI's variable-length quantity: the compressed integer, at most four bytes long.
+bool ReadVarLen(TByteReader& in, uint32_t& value) {
+  const size_t start = in.Position();
+  value = in.ReadCompressed();
+  return in.Position() - start <= 4;
 }
 
 // Reads one track; stops quietly where the bytes run out or turn invalid.
 // Returns the track's end tick.
-uint64_t ReadTrack(const uint8_t* p, size_t size, uint32_t& order, std::vector<RawEvent>& out) {
-  size_t pos = 0;
+uint64_t ReadTrack(TByteReader in, uint32_t& order, std::vector<RawEvent>& out) {
   uint64_t tick = 0;
   uint8_t running = 0;
-  auto readVarLen = [&](uint32_t& value) {
-    value = 0;
-    for (int i = 0; i < 4; ++i) {
-      if (pos >= size) return false;
-      const uint8_t b = p[pos++];
-      value = value << 7 | (b & 0x7F);
-      if (!(b & 0x80)) return true;
-    }
-    return false;
-  };
-  while (pos < size) {
-    uint32_t delta;
-    if (!readVarLen(delta)) break;
-    tick += delta;
-    if (pos >= size) break;
-    uint8_t status = p[pos];
-    if (status & 0x80) {
-      ++pos;
-    } else {
-      if (!running) break;  // data byte with no status to repeat
-      status = running;
-    }
-    if (status == 0xFF) {
-      if (pos >= size) break;
-      const uint8_t type = p[pos++];
-      uint32_t len;
-      if (!readVarLen(len) || len > size - pos) break;
-      if (type == 0x2F) return tick;  // end of track
-      if (type == 0x51 && len >= 3) {
-        const uint32_t usPerQuarter = uint32_t{p[pos]} << 16 | uint32_t{p[pos + 1]} << 8 | p[pos + 2];
-        if (usPerQuarter > 0) out.push_back({tick, order++, true, usPerQuarter, 0, 0, 0});
+  try {
+    while (!in.AtEnd()) {
+      uint32_t delta;
+      if (!ReadVarLen(in, delta)) break;
+      tick += delta;
+      uint8_t status = in.PeekByte();
+      if (status & 0x80) {
+        in.Skip(1);
+      } else {
+        if (!running) break;  // data byte with no status to repeat
+        status = running;
       }
-      pos += len;
-      running = 0;
-    } else if (status == 0xF0 || status == 0xF7) {
-      // System exclusive: skipped, the synthesiser gets a reset at every start instead.
-      uint32_t len;
-      if (!readVarLen(len) || len > size - pos) break;
-      pos += len;
-      running = 0;
-    } else if (status >= 0xF1) {
-      break;  // system common or real-time bytes have no place in a file
-    } else {
-      running = status;
-      const int need = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
-      if (size - pos < static_cast<size_t>(need)) break;
-      const uint8_t d1 = p[pos] & 0x7F;
-      const uint8_t d2 = need == 2 ? p[pos + 1] & 0x7F : 0;
-      pos += need;
-      out.push_back({tick, order++, false, 0, status, d1, d2});
+      if (status == 0xFF) {
+        const uint8_t type = in.ReadByte();
+        uint32_t len;
+        if (!ReadVarLen(in, len)) break;
+        TByteReader meta = in.Sub(len);
+        if (type == 0x2F) return tick;  // end of track
+        if (type == 0x51 && len >= 3) {
+          const uint32_t usPerQuarter = meta.ReadBE24();
+          if (usPerQuarter > 0) out.push_back({tick, order++, true, usPerQuarter, 0, 0, 0});
+        }
+        running = 0;
+      } else if (status == 0xF0 || status == 0xF7) {
+        // System exclusive: skipped, the synthesiser gets a reset at every start instead.
+        uint32_t len;
+        if (!ReadVarLen(in, len)) break;
+        in.Skip(len);
+        running = 0;
+      } else if (status >= 0xF1) {
+        break;  // system common or real-time bytes have no place in a file
+      } else {
+        running = status;
+        const bool oneByte = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0;
+        const uint8_t d1 = in.ReadByte() & 0x7F;
+        const uint8_t d2 = oneByte ? 0 : in.ReadByte() & 0x7F;
+        out.push_back({tick, order++, false, 0, status, d1, d2});
+      }
     }
+  } catch (const EStreamRead&) {
+    // The track is cut short: the events before the cut still play.
   }
   return tick;
 }
@@ -100,26 +93,31 @@ uint64_t MidiSong::TickAt(double us) const {
 }
 
 std::shared_ptr<MidiSong> ParseMidi(const uint8_t* data, size_t size, const std::string& name) {
+  TByteReader file(data, size);
   // Some files carry a RIFF "RMID" wrapper around the standard file.
   if (size >= 20 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "RMID", 4) == 0) {
-    size_t pos = 12;
-    while (size - pos >= 8) {
-      const uint32_t len = uint32_t{data[pos + 4]} | uint32_t{data[pos + 5]} << 8 |
-                           uint32_t{data[pos + 6]} << 16 | uint32_t{data[pos + 7]} << 24;
-      if (std::memcmp(data + pos, "data", 4) == 0) {
-        data += pos + 8;
-        size = std::min<size_t>(len, size - pos - 8);
+    TByteReader riff(data, size);
+    riff.Seek(12);
+    while (riff.Remaining() >= 8) {
+      const uint8_t* id = riff.Take(4);
+      const uint32_t len = riff.ReadLE32();
+      if (std::memcmp(id, "data", 4) == 0) {
+        file = riff.Sub(std::min<size_t>(len, riff.Remaining()));
         break;
       }
-      const size_t next = pos + 8 + size_t{len} + (len & 1);
-      if (next > size) break;
-      pos = next;
+      const size_t padded = size_t{len} + (len & 1);
+      if (padded > riff.Remaining()) break;
+      riff.Skip(padded);
     }
   }
-  if (size < 14 || std::memcmp(data, "MThd", 4) != 0) throw FileError(name, "not a MIDI file");
-  const uint32_t headerLen = Be32(data + 4);
-  if (headerLen < 6 || headerLen > size - 8) throw FileError(name, "damaged MIDI header");
-  const uint16_t division = static_cast<uint16_t>(data[12] << 8 | data[13]);
+  if (file.Size() < 14 || std::memcmp(file.Current(), "MThd", 4) != 0)
+    throw FileError(name, "not a MIDI file");
+  file.Skip(4);
+  const uint32_t headerLen = file.ReadBE32();
+  if (headerLen < 6 || headerLen > file.Remaining()) throw FileError(name, "damaged MIDI header");
+  TByteReader header = file.Sub(headerLen);
+  header.Skip(4);  // format and track count
+  const uint16_t division = header.ReadBE16();
 
   double smpteUsPerTick = 0;
   double ticksPerQuarter = 0;
@@ -137,15 +135,14 @@ std::shared_ptr<MidiSong> ParseMidi(const uint8_t* data, size_t size, const std:
   uint32_t order = 0;
   uint64_t endTick = 0;
   int tracks = 0;
-  size_t pos = 8 + headerLen;
-  while (size - pos >= 8) {
-    const uint32_t len = Be32(data + pos + 4);
-    const size_t avail = std::min<size_t>(len, size - pos - 8);
-    if (std::memcmp(data + pos, "MTrk", 4) == 0) {
-      endTick = std::max(endTick, ReadTrack(data + pos + 8, avail, order, raw));
+  while (file.Remaining() >= 8) {
+    const uint8_t* id = file.Take(4);
+    const uint32_t len = file.ReadBE32();
+    const TByteReader track = file.Sub(std::min<size_t>(len, file.Remaining()));
+    if (std::memcmp(id, "MTrk", 4) == 0) {
+      endTick = std::max(endTick, ReadTrack(track, order, raw));
       ++tracks;
     }
-    pos += 8 + avail;
   }
   if (tracks == 0) throw FileError(name, "MIDI file has no track");
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/ByteReader.h"
 #include "common/Error.h"
 
 namespace kestel::platform {
@@ -33,17 +34,19 @@ std::shared_ptr<AudioClip> DecodeWave(const uint8_t* data, size_t size, const st
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
   };
   putLe32(4, size - 8);
-  for (size_t pos = 12; size - pos >= 8;) {
-    const size_t len = size_t{bytes[pos + 4]} | size_t{bytes[pos + 5]} << 8 | size_t{bytes[pos + 6]} << 16 |
-                       size_t{bytes[pos + 7]} << 24;
-    const size_t room = size - pos - 8;
-    if (std::memcmp(&bytes[pos], "data", 4) == 0) {
-      if (len > room) putLe32(pos + 4, room);
+  TByteReader chunks(bytes);
+  chunks.Seek(12);
+  while (chunks.Remaining() >= 8) {
+    const size_t at = chunks.Position();
+    const uint8_t* id = chunks.Take(4);
+    const size_t len = chunks.ReadLE32();
+    if (std::memcmp(id, "data", 4) == 0) {
+      if (len > chunks.Remaining()) putLe32(at + 4, chunks.Remaining());
       break;
     }
-    const size_t next = pos + 8 + len + (len & 1);
-    if (next > size) break;
-    pos = next;
+    const size_t padded = len + (len & 1);
+    if (padded > chunks.Remaining()) break;
+    chunks.Skip(padded);
   }
 
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(size));

@@ -12,7 +12,8 @@ namespace {
 constexpr int kPiece = 8;
 
 bool IsEdgePunctuation(char32_t c) {
-  // 、 。 ， ．: may sit in the last column, where the original text layout lets them hang.
+  // 、 。 ， ．: still drawn in the last column, where other characters are cut off, so a line
+  // may end on its punctuation mark.
   return c == 0x3001 || c == 0x3002 || c == 0xFF0C || c == 0xFF0E;
 }
 

@@ -2,8 +2,6 @@ kestel_test(test_data_tables data
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ActorTablesTest.cpp ${CMAKE_CURRENT_LIST_DIR}/BattleTablesTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DatabaseTablesTest.cpp
   DEPS kestel_data)
-if(TARGET kestel_data_json)
-  kestel_test(test_data_tables_tool data
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/DataToolTablesTest.cpp
-    DEPS kestel_data_json)
-endif()
+kestel_test(test_data_tables_tool data
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DataToolTablesTest.cpp
+  DEPS kestel_data_json)

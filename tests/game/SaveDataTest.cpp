@@ -256,7 +256,7 @@ TEST_F(SaveFixture, NewGameNeedsAStartPosition) {
 // kestel-data shows a save as JSON and builds it back byte for byte, sections in file order.
 TEST_F(SaveFixture, DataToolRoundTripsASave) {
   const std::string tool = std::string(KESTEL_BINARY_DIR) + "/bin/kestel-data";
-  if (!FileExists(tool)) GTEST_SKIP() << "kestel-data is not built";
+  ASSERT_TRUE(FileExists(tool)) << tool << " is missing: build the kestel-data target";
   Save().File().SetKept(ssActors, {0x01, 0x02, 0x03, 0x04, 0x00});
   root->System.SetSwitch(3, true);
   Save().SaveSlot(1);

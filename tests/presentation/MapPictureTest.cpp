@@ -102,7 +102,7 @@ TEST_F(MapPictureTest, ReportsMissingAndOversizedInput) {
 
 TEST_F(MapPictureTest, RenderCommandWritesThePictureOrSaysWhatIsWrong) {
   const std::string tool = std::string(KESTEL_BINARY_DIR) + "/bin/kestel-data";
-  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "kestel-data not built";
+  ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is missing: build the kestel-data target";
   SaveMap();
   const std::string game = folder.dir.Path();
   auto run = [&](const std::string& args) {
@@ -122,7 +122,8 @@ TEST_F(MapPictureTest, RenderCommandWritesThePictureOrSaysWhatIsWrong) {
 
 TEST(DemoMapPictureTest, EveryDemoMapDrawsWithoutWarnings) {
   const std::string game = std::string(KESTEL_BINARY_DIR) + "/games/demo/";
-  if (!std::filesystem::exists(game + "Map0001.lmu")) GTEST_SKIP() << "demo game not built";
+  ASSERT_TRUE(std::filesystem::exists(game + "Map0001.lmu"))
+      << "the demo game is missing in " << game << ": build the demo_game target";
   for (int id = 1; std::filesystem::exists(game + TLcfBaseMapUnit::FileName(id)); ++id) {
     SCOPED_TRACE(id);
     TVeliskBoard board;

@@ -1,10 +1,12 @@
 // A 160 x 80 system graphic painted by code for the text and window tests: every region gets
 // its own palette indices, so a golden picture shows which piece landed where. Also the golden
-// picture check: KESTEL_UPDATE_GOLDENS=1 writes the pictures instead of comparing.
+// picture check: KESTEL_UPDATE_GOLDENS=1 writes the pictures instead of comparing; a failing
+// check leaves its pictures in <build>/tests/output/presentation/golden/.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 #include "kit/VeliskImage.h"
 #include "kit/VeliskPng.h"
 #include "kit/VeliskSheet.h"
+#include "support/PictureCompare.h"
 
 namespace kestel::testing {
 
@@ -154,39 +157,52 @@ inline bool UpdatingGoldens() {
   return v && *v && std::string(v) != "0";
 }
 
-// Compares the indices of `sheet` with the golden picture `name` (an indexed PNG).
-inline void ExpectGoldenSheet(const TVeliskSheet& sheet, const std::string& name) {
+// Compares `actual` with the golden picture `name`; on a difference, leaves the actual and
+// the difference picture in the build tree and names them.
+inline void ExpectGolden(const TVeliskBitmap& actual, const std::string& name) {
   const std::string path = GoldenPath(name);
   if (UpdatingGoldens()) {
-    SaveIndexedPng(path, sheet.Width(), sheet.Height(),
-                   std::span<const uint8_t>(sheet.Pixels(), size_t(sheet.Width()) * sheet.Height()),
-                   Palette768(sheet));
+    SavePng(path, actual);
     return;
   }
-  ASSERT_TRUE(std::filesystem::exists(path)) << path << " missing; run with KESTEL_UPDATE_GOLDENS=1";
+  const std::string outDir = TestOutputDir("presentation/golden");
+  const std::string stem = std::filesystem::path(name).stem().string();
+  if (!std::filesystem::exists(path)) {
+    ADD_FAILURE() << path << " missing; run with KESTEL_UPDATE_GOLDENS=1; "
+                  << SaveMismatch(outDir, stem, actual, nullptr);
+    return;
+  }
   const TVeliskBitmap golden = LoadImageFile(path);
-  ASSERT_EQ(golden.Width, sheet.Width());
-  ASSERT_EQ(golden.Height, sheet.Height());
+  if (golden.Width != actual.Width || golden.Height != actual.Height) {
+    ADD_FAILURE() << name << " is " << golden.Width << " x " << golden.Height << ", the picture drawn "
+                  << actual.Width << " x " << actual.Height << "; " << SaveMismatch(outDir, stem, actual, &golden);
+    return;
+  }
+  // Indexed goldens compare indices (which piece landed where), truecolour ones colours.
+  const bool byIndex = golden.BitsPerPixel == 8 && actual.BitsPerPixel == 8;
+  const TVeliskBitmap a = byIndex ? golden : ToRgb(golden), b = byIndex ? actual : ToRgb(actual);
   int differ = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < sheet.Height(); ++y)
-    for (int x = 0; x < sheet.Width(); ++x)
-      if (golden.Row(y)[x] != sheet.Scanline(y)[x] && differ++ == 0) firstX = x, firstY = y;
-  EXPECT_EQ(differ, 0) << name << ": first difference at (" << firstX << ", " << firstY << ")";
+  const int bytes = byIndex ? 1 : 3;
+  for (int y = 0; y < a.Height; ++y)
+    for (int x = 0; x < a.Width; ++x)
+      if (!std::equal(a.Row(y) + bytes * x, a.Row(y) + bytes * (x + 1), b.Row(y) + bytes * x) && differ++ == 0)
+        firstX = x, firstY = y;
+  if (differ)
+    ADD_FAILURE() << name << ": " << differ << " pixels differ, the first at (" << firstX << ", " << firstY
+                  << "); " << SaveMismatch(outDir, stem, actual, &golden);
+}
+
+// Compares the indices of `sheet` with the golden picture `name` (an indexed PNG).
+inline void ExpectGoldenSheet(const TVeliskSheet& sheet, const std::string& name) {
+  ExpectGolden(MakeIndexedBitmap(sheet.Width(), sheet.Height(),
+                                 std::span<const uint8_t>(sheet.Pixels(), size_t(sheet.Width()) * sheet.Height()),
+                                 Palette768(sheet)),
+               name);
 }
 
 // The same for a board, compared as 8-bit RGB.
 inline void ExpectGoldenBoard(const TVeliskBoard& board, const std::string& name) {
-  const std::string path = GoldenPath(name);
-  if (UpdatingGoldens()) {
-    SaveBoardPng(board, path);
-    return;
-  }
-  ASSERT_TRUE(std::filesystem::exists(path)) << path << " missing; run with KESTEL_UPDATE_GOLDENS=1";
-  const TVeliskBitmap golden = LoadImageFile(path);
-  const TVeliskBitmap now = DecodePng(EncodeBoardPng(board));
-  ASSERT_EQ(golden.Width, now.Width);
-  ASSERT_EQ(golden.Height, now.Height);
-  EXPECT_TRUE(golden.Pixels == now.Pixels) << name << " differs";
+  ExpectGolden(DecodePng(EncodeBoardPng(board)), name);
 }
 
 }  // namespace kestel::testing

@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "AnimationCommand.h"
 #include "TextCodec.h"
 #include "DataJson.h"
+#include "ImageCommand.h"
 #include "Json.h"
 #include "RenderCommand.h"
 #include "SaveCommand.h"
+#include "ScriptCommand.h"
 #include "common/Error.h"
 #include "common/FileUtils.h"
 #include "data/DataBaseObj.h"
 #include "data/LD_Map.h"
 #include "data/LD_MapTree.h"
-#ifdef KESTEL_DATA_HAS_IMAGE
-#include "ImageCommand.h"
-#endif
 
 namespace kestel {
 namespace {
@@ -161,12 +161,14 @@ constexpr TCommand kCommands[] = {
     {"dump", "dump [--encoding 932|1252] [--kind database|maptree|map|save] FILE   print FILE as JSON", RunDump},
     {"build", "build [--encoding 932|1252] JSON OUT   write the file JSON describes", RunBuild},
     {"check", "check [--kind K] FILE   load FILE as the game does", RunCheck},
-#ifdef KESTEL_DATA_HAS_IMAGE
     {"image", "image FILE OUT   convert a BMP, PNG or XYZ picture to PNG or XYZ (by OUT's extension)",
      RunImageCommand},
-#endif
     {"render", "render MAPFILE OUT.png [--frame N] [--game DIR]   draw a map with its events as a picture",
      RunRenderCommand},
+    {"script", "script FILE [--game DIR] [--encoding CP]   print a map's event scripts or the common events",
+     RunScriptCommand},
+    {"animation", "animation ID OUT.png [--game DIR]   draw every frame of a battle animation as a contact sheet",
+     RunAnimationCommand},
 };
 
 int Usage() {

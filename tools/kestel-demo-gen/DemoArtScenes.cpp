@@ -296,37 +296,173 @@ std::map<std::string, DemoPicture> PaintMonsters(const DemoPalette& pal) {
   return out;
 }
 
+// The battle-animation sheet: 96 x 96 cells, five to a row. Patterns 0-9 the slash (arc sweep,
+// cut streak, impact star, sparks), 10-19 the healing sparkle (rising motes, stars, glow, ring,
+// twinkle), 20-29 the fire burst (growing blast, flame tongues, embers, smoke, shock ring).
 std::map<std::string, DemoPicture> PaintBattleSheets(const DemoPalette& pal) {
   auto C = [&](const char* r, int s) { return pal.Ramp(r, s); };
-  DemoPicture p(480, 288);
+  const uint8_t white = pal("white");
+  DemoPicture p(480, 576);
+  // Each painter draws cell `n` around its centre (cx, cy); nothing leaves the cell.
+  auto origin = [](int n) { return std::pair{n % 5 * 96 + 48, n / 5 * 96 + 48}; };
+
+  // A tapered stroke from (x0, y0) to (x1, y1): white core, `edge` outside, widest in the middle.
+  auto stroke = [&](int cx, int cy, double x0, double y0, double x1, double y1, double width, uint8_t edge) {
+    const double len = std::hypot(x1 - x0, y1 - y0), ux = (x1 - x0) / len, uy = (y1 - y0) / len;
+    for (double t = 0; t <= len; t += 0.5) {
+      const double w = width * std::sin(kPi * t / len);
+      for (double o = -w; o <= w; o += 0.5) {
+        const int x = int(cx + x0 + ux * t - uy * o), y = int(cy + y0 + uy * t + ux * o);
+        if (std::abs(x - cx) < 48 && std::abs(y - cy) < 48) p.Set(x, y, std::abs(o) < w * 0.4 ? white : edge);
+      }
+    }
+  };
+  // A star of `rays` strokes around the centre, alternately long and short.
+  auto star = [&](int cx, int cy, int rays, double longRay, double shortRay, double width, uint8_t edge, double turn) {
+    for (int k = 0; k < rays; ++k) {
+      const double a = turn + 2 * kPi * k / rays, r = k % 2 ? shortRay : longRay;
+      stroke(cx, cy, 0, 0, std::cos(a) * r, std::sin(a) * r, width * (k % 2 ? 0.6 : 1), edge);
+    }
+  };
+  // A dithered disc fading outwards through shades top..1 of a ramp.
+  auto glow = [&](int cx, int cy, double radius, const char* ramp, int top) {
+    ShadeEllipse(p, cx, cy, radius, radius, [&](int x, int y, double nx, double ny) -> uint8_t {
+      const double t = (1 - std::hypot(nx, ny)) * top;
+      const int lo = int(t), shade = lo + (Bayer(x, y) < t - lo ? 1 : 0);
+      return shade > 0 ? C(ramp, shade) : 0;
+    });
+  };
+  // A dithered ring between radii r0 and r1, brightest in its middle.
+  auto ring = [&](int cx, int cy, double r0, double r1, const char* ramp, int top) {
+    for (int y = -47; y < 48; ++y)
+      for (int x = -47; x < 48; ++x) {
+        const double d = std::hypot(x, y);
+        if (d < r0 || d > r1) continue;
+        const double t = std::sin(kPi * (d - r0) / (r1 - r0)) * top;
+        const int lo = int(t), shade = lo + (Bayer(x, y) < t - lo ? 1 : 0);
+        if (shade > 0) p.Set(cx + x, cy + y, C(ramp, shade));
+      }
+  };
+
   for (int f = 0; f < 5; ++f) {
-    // Row 0: a sword slash sweeping across the cell.
-    const int ox = f * 96, oy = 0;
-    const double a1 = -2.4 + f * 0.55, a0 = a1 - 1.1;
-    for (int k = 0; k < 60; ++k) {
-      const double a = a0 + (a1 - a0) * k / 59.0, w = std::sin(kPi * k / 59.0) * 5;
-      for (double r = 34 - w; r <= 34 + w; r += 0.5) {
-        const int x = int(ox + 48 + std::cos(a) * r), y = int(oy + 48 + std::sin(a) * r);
-        p.Set(x, y, std::abs(r - 34) < w * 0.4 ? pal("white") : C("sky", 6));
+    // 0-4: a sword slash sweeping across the cell.
+    {
+      const auto [cx, cy] = origin(f);
+      const double a1 = -2.4 + f * 0.55, a0 = a1 - 1.1;
+      for (int k = 0; k < 60; ++k) {
+        const double a = a0 + (a1 - a0) * k / 59.0, w = std::sin(kPi * k / 59.0) * 5;
+        for (double r = 34 - w; r <= 34 + w; r += 0.5)
+          p.Set(int(cx + std::cos(a) * r), int(cy + std::sin(a) * r), std::abs(r - 34) < w * 0.4 ? white : C("sky", 6));
       }
     }
-    // Row 1: healing sparkles rising.
-    for (int k = 0; k < 9; ++k) {
-      const int x = 96 * f + 14 + int(Noise(k, 1, 3) * 68), y = 96 + 80 - ((f * 14 + k * 9) % 70);
-      const int r = 2 + (k + f) % 3;
-      const uint8_t c = k % 2 ? C("grass", 7) : pal("white");
-      Line(p, x - r, y, x + r, y, c), Line(p, x, y - r, x, y + r, c);
-      p.Set(x, y, C("gold", 7));
-    }
-    // Row 2: a fire burst growing and breaking up.
-    const double R = 10 + f * 8;
-    for (int y = -44; y < 44; ++y)
-      for (int x = -44; x < 44; ++x) {
-        const double d = std::hypot(x, y) + (Noise(x / 3, y / 3, f) - 0.5) * 10;
-        if (d > R || (f >= 3 && d < R * (f - 2) * 0.35)) continue;
-        const int s = d < R * 0.4 ? 7 : d < R * 0.7 ? 5 : 3;
-        p.Set(96 * f + 48 + x, 192 + 48 + y, C("ember", s));
+    // 10-14: healing motes rising.
+    {
+      const auto [cx, cy] = origin(10 + f);
+      for (int k = 0; k < 9; ++k) {
+        const int x = cx - 34 + int(Noise(k, 1, 3) * 68), y = cy + 32 - ((f * 14 + k * 9) % 70);
+        const int r = 2 + (k + f) % 3;
+        const uint8_t c = k % 2 ? C("grass", 7) : white;
+        Line(p, x - r, y, x + r, y, c), Line(p, x, y - r, x, y + r, c);
+        p.Set(x, y, C("gold", 7));
       }
+    }
+    // 20-24: a fire burst growing and breaking up.
+    {
+      const auto [cx, cy] = origin(20 + f);
+      const double R = 10 + f * 8;
+      for (int y = -44; y < 44; ++y)
+        for (int x = -44; x < 44; ++x) {
+          const double d = std::hypot(x, y) + (Noise(x / 3, y / 3, f) - 0.5) * 10;
+          if (d > R || (f >= 3 && d < R * (f - 2) * 0.35)) continue;
+          const int s = d < R * 0.4 ? 7 : d < R * 0.7 ? 5 : 3;
+          p.Set(cx + x, cy + y, C("ember", s));
+        }
+    }
+  }
+
+  // 5-7: the cut itself, a streak growing from top right to bottom left.
+  for (int k = 0; k < 3; ++k) {
+    const auto [cx, cy] = origin(5 + k);
+    const double reach = 40 * (k + 1) / 3.0;
+    stroke(cx, cy, 36, -36, 36 - reach * 1.8, -36 + reach * 1.8, 2.5 + k, C("sky", 6));
+  }
+  // 8: the impact star.
+  {
+    const auto [cx, cy] = origin(8);
+    glow(cx, cy, 16, "gold", 6);
+    star(cx, cy, 8, 40, 22, 3.5, C("gold", 6), 0.2);
+  }
+  // 9: sparks flying off.
+  {
+    const auto [cx, cy] = origin(9);
+    for (int k = 0; k < 14; ++k) {
+      const double a = Noise(k, 2, 11) * 2 * kPi, r = 18 + Noise(k, 3, 11) * 22;
+      const double x = std::cos(a) * r, y = std::sin(a) * r;
+      stroke(cx, cy, x * 0.8, y * 0.8, x, y, 1.5, k % 3 ? C("gold", 7) : C("sky", 7));
+    }
+  }
+
+  // 15, 16: a large and a small four-pointed star; 17 a soft glow; 18 a ring of light; 19 a twinkle.
+  {
+    const auto [cx, cy] = origin(15);
+    glow(cx, cy, 14, "grass", 7);
+    star(cx, cy, 4, 44, 44, 4, C("grass", 6), -kPi / 2);
+    star(cx, cy, 4, 16, 16, 2, C("grass", 7), -kPi / 4);
+  }
+  {
+    const auto [cx, cy] = origin(16);
+    star(cx, cy, 4, 22, 22, 2.5, C("grass", 7), -kPi / 2);
+    star(cx, cy, 4, 8, 8, 1.5, C("gold", 7), -kPi / 4);
+  }
+  {
+    const auto [cx, cy] = origin(17);
+    glow(cx, cy, 44, "grass", 6);
+  }
+  {
+    const auto [cx, cy] = origin(18);
+    ring(cx, cy, 28, 42, "teal", 7);
+  }
+  {
+    const auto [cx, cy] = origin(19);
+    star(cx, cy, 4, 10, 10, 1.5, C("gold", 6), 0);
+  }
+
+  // 25, 26: flame tongues, round at the bottom and flickering to a point at the top.
+  for (int k = 0; k < 2; ++k) {
+    const auto [cx, cy] = origin(25 + k);
+    const double height = k ? 64 : 86, half = k ? 16 : 24, lean = k ? 8 : -4;
+    for (int y = 0; y < int(height); ++y) {
+      const double t = y / height;  // 0 at the bottom
+      const double w = half * std::pow(std::sin(kPi * (0.18 + 0.82 * t)), 0.7) * (1 - 0.6 * t);
+      const double mid = lean * t * t + (SmoothNoise(0, y, 8, 21 + k) - 0.5) * 6 * t;
+      for (int x = -int(w) - 1; x <= int(w) + 1; ++x) {
+        const double edge = std::abs(x - mid) / std::max(w, 0.5) + (Noise(x, y, 30 + k) - 0.5) * 0.25;
+        if (edge > 1) continue;
+        const int shade = edge < 0.35 - t * 0.2 ? 7 : edge < 0.7 ? 5 : 3;
+        p.Set(cx + x, cy + 44 - y, C("ember", shade));
+      }
+    }
+  }
+  // 27: embers.
+  {
+    const auto [cx, cy] = origin(27);
+    for (int k = 0; k < 18; ++k) {
+      const int x = cx - 40 + int(Noise(k, 4, 13) * 80), y = cy - 40 + int(Noise(k, 5, 13) * 80);
+      const int size = 1 + k % 3;
+      p.Fill(x, y, size, size, k % 2 ? C("ember", 7) : C("orange", 6));
+      if (size > 1) p.Set(x, y, white);
+    }
+  }
+  // 28: a puff of smoke.
+  {
+    const auto [cx, cy] = origin(28);
+    for (int k = 0; k < 5; ++k)
+      glow(cx - 18 + int(Noise(k, 6, 17) * 36), cy - 14 + int(Noise(k, 7, 17) * 28), 16 + k * 2, "grey", 5);
+  }
+  // 29: the shock ring.
+  {
+    const auto [cx, cy] = origin(29);
+    ring(cx, cy, 32, 46, "orange", 7);
   }
   return {{"Battle", p}};
 }

@@ -1,5 +1,6 @@
 // The content tables of the database from their "[kind name]" records (games/demo/data/*.records)
 // and the chipset description. Each kind is a table of {key, setter} rows over its record class.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -68,6 +69,94 @@ void Curve(TLcfPlayerItem& actor, int row, const Ctx& c) {
   }
 }
 
+// Battle animations. A frame is "frameN = CELL / CELL ..." with each cell
+// "PATTERN X Y [zoom PERCENT] [alpha PERCENT] [tone R G B SATURATION]" (alpha is how see-through
+// it is), or "none" for an empty frame; "sound = NAME FRAME [VOLUME [TEMPO [BALANCE]]] / ..." and
+// "flash = target|screen R G B STRENGTH FRAME / ..." add timings.
+constexpr int kMaxAnimationFrames = 60;
+
+// The argument groups of a value, split at "/".
+std::vector<Args> Groups(const Args& a) {
+  std::vector<Args> groups(1);
+  for (const Token& t : a) {
+    if (!t.quoted && t.text == "/") groups.emplace_back();
+    else groups.back().push_back(t);
+  }
+  return groups;
+}
+
+void AnimationCell(TLcfAnimationPatternItem& frame, const Ctx& c) {
+  auto& cell = frame.Cells.Add();
+  cell.CellIndex = c.I(0), cell.X = c.I(1), cell.Y = c.I(2);
+  for (size_t i = 3; i < c.a.size();) {
+    const std::string option = c.S(i);
+    if (option == "zoom") cell.Zoom = c.I(i + 1), i += 2;
+    else if (option == "alpha") cell.Transparency = c.I(i + 1), i += 2;
+    else if (option == "tone") cell.Red = c.I(i + 1), cell.Green = c.I(i + 2), cell.Blue = c.I(i + 3),
+                               cell.Saturation = c.I(i + 4), i += 5;
+    else throw Error(c.Where() + ": unknown cell option '" + option + "'");
+  }
+}
+
+Rows<TLcfAnimationItem> AnimationRows() {
+  Rows<TLcfAnimationItem> rows = {
+      {"name", [](auto& x, const Ctx& c) { x.Name = c.S(); }},
+      {"picture", [](auto& x, const Ctx& c) { x.GraphicName = c.S(); }},
+      {"scope", [](auto& x, const Ctx& c) { x.AnimScope = TAnimScope(c.Word({"target", "screen"})); }},
+      {"position", [](auto& x, const Ctx& c) { x.AnimPosition = TAnimPosition(c.Word({"top", "middle", "bottom"})); }},
+      {"sound", [](auto& x, const Ctx& c) {
+         for (const Args& g : Groups(c.a)) {
+           const Ctx t{c.r, c.sym, c.key, g};
+           auto& timing = x.Timings.Add();
+           timing.Sound.Name = t.S(0), timing.Frame = t.I(1);
+           if (g.size() > 2) timing.Sound.Volume = t.I(2);
+           if (g.size() > 3) timing.Sound.Tempo = t.I(3);
+           if (g.size() > 4) timing.Sound.Balance = t.I(4);
+         }
+       }},
+      {"flash", [](auto& x, const Ctx& c) {
+         for (const Args& g : Groups(c.a)) {
+           const Ctx t{c.r, c.sym, c.key, g};
+           auto& timing = x.Timings.Add();
+           timing.FlashScope = TFlashScope(1 + t.Word({"target", "screen"}));
+           timing.FlashRed = t.I(1), timing.FlashGreen = t.I(2), timing.FlashBlue = t.I(3);
+           timing.FlashStrength = t.I(4), timing.Frame = t.I(5);
+         }
+       }},
+  };
+  for (int n = 1; n <= kMaxAnimationFrames; ++n)
+    rows["frame" + std::to_string(n)] = [n](TLcfAnimationItem& x, const Ctx& c) {
+      while (x.Frames.Count() < n) x.Frames.Add();
+      TLcfAnimationPatternItem& frame = *x.Frames.Items(n - 1);
+      if (c.a.size() == 1 && c.a[0].text == "none") return;  // a pause
+      for (const Args& g : Groups(c.a)) AnimationCell(frame, Ctx{c.r, c.sym, c.key, g});
+    };
+  return rows;
+}
+
+// A record ends at its last given frame (a cleared one has 20), and its timings run in frame
+// order whatever order the keys came in.
+void FinishAnimations(TLcfAnimation& animations, const std::vector<DataRecord>& records) {
+  for (const DataRecord& r : records) {
+    TLcfAnimationItem& a = animations.Get(r.id);
+    int last = 0;
+    for (int n = 1; n <= kMaxAnimationFrames; ++n)
+      if (r.Has("frame" + std::to_string(n))) last = n;
+    while (a.Frames.Count() > last) a.Frames.Delete(a.Frames.Count());
+    std::vector<TLcfAnimationTimingItem> timings;
+    for (int t = 0; t < a.Timings.Count(); ++t) timings.push_back(*a.Timings.Items(t));
+    std::stable_sort(timings.begin(), timings.end(),
+                     [](const auto& l, const auto& r) { return l.Frame < r.Frame; });
+    a.Timings.Clear();
+    for (const TLcfAnimationTimingItem& t : timings) {
+      TLcfAnimationTimingItem& added = a.Timings.Add();
+      const int32_t id = added.ID;
+      added = t;
+      added.ID = id;
+    }
+  }
+}
+
 }  // namespace
 
 void WriteContentTables(const std::map<std::string, std::vector<DataRecord>>& tables, const Symbols& sym,
@@ -102,6 +191,18 @@ void WriteContentTables(const std::map<std::string, std::vector<DataRecord>>& ta
       {"equipment", [](auto& x, const Ctx& c) { for (int i = 0; i < 5; ++i) x.InitialEquipment[i] = uint16_t(c.I(i)); }},
       {"unarmed-animation", [](auto& x, const Ctx& c) { x.UnarmedAnimation = c.I(); }},
       {"strong-defense", [](auto& x, const Ctx& c) { x.StrongDefense = uint8_t(c.I()); }},
+      {"two-weapons", [](auto& x, const Ctx& c) { x.TwoWeapons = uint8_t(c.I()); }},
+      // One critical hit in this many attacks; 0: none of the actor's own.
+      {"critical", [](auto& x, const Ctx& c) { x.CriticalRate = c.I(), x.CriticalEnabled = c.I() > 0; }},
+      // Pairs of NAME RANK (0 most vulnerable .. 4 immune); unlisted ones keep rank 2.
+      {"condition-ranks", [](auto& x, const Ctx& c) {
+         for (size_t i = 0; i + 1 < c.a.size(); i += 2) x.SetConditionRank(c.I(i), c.I(i + 1));
+         x.ConditionRankCount = int32_t(x.ConditionRanks.size());
+       }},
+      {"attribute-ranks", [](auto& x, const Ctx& c) {
+         for (size_t i = 0; i + 1 < c.a.size(); i += 2) x.SetAttributeRank(c.I(i), c.I(i + 1));
+         x.AttributeRankCount = int32_t(x.AttributeRanks.size());
+       }},
       {"skills", [](auto& x, const Ctx& c) {
          x.Learning.Clear();
          for (size_t i = 0; i + 1 < c.a.size(); i += 2) {
@@ -222,27 +323,8 @@ void WriteContentTables(const std::map<std::string, std::vector<DataRecord>>& ta
       {"recovery-message", [](auto& x, const Ctx& c) { x.RecoveryMessage = c.S(); }},
   });
 
-  Fill<TLcfAnimationItem>(db.Animations, of("animation"), sym, {
-      {"name", [](auto& x, const Ctx& c) { x.Name = c.S(); }},
-      {"picture", [](auto& x, const Ctx& c) { x.GraphicName = c.S(); }},
-      {"frames", [](auto& x, const Ctx& c) {
-         x.Frames.Clear();
-         for (size_t i = 0; i < c.a.size(); ++i) {
-           auto& cell = x.Frames.Add().Cells.Add();
-           cell.CellIndex = c.I(i);
-         }
-       }},
-      {"sound", [](auto& x, const Ctx& c) {
-         auto& t = x.Timings.Add();
-         t.Sound.Name = c.S(0), t.Frame = c.I(1);
-       }},
-      {"flash", [](auto& x, const Ctx& c) {
-         auto& t = x.Timings.Add();
-         t.FlashScope = c.S(0) == "screen" ? TFlashScope::Screen : TFlashScope::Target;
-         t.FlashRed = c.I(1), t.FlashGreen = c.I(2), t.FlashBlue = c.I(3), t.FlashStrength = c.I(4);
-         t.Frame = c.I(5);
-       }},
-  });
+  Fill<TLcfAnimationItem>(db.Animations, of("animation"), sym, AnimationRows());
+  FinishAnimations(db.Animations, of("animation"));
 
   Fill<TLcfMonsterItem>(db.Monsters, of("monster"), sym, {
       {"name", [](auto& x, const Ctx& c) { x.Name = c.S(); }},

@@ -1,0 +1,4 @@
+kestel_test(test_battlers battlers
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/UnitTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PlayerTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/PartyInfoTest.cpp ${CMAKE_CURRENT_LIST_DIR}/SaveRoundTripTest.cpp
+  DEPS kestel_engine)

@@ -1,0 +1,75 @@
+// The rows file: the update mode rewrites it in place, so a wrong column would corrupt it.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "replay/ReplayRows.h"
+
+namespace kestel::testing {
+namespace {
+
+const char* const kRows =
+    "# comment\n"
+    "games/demo  -          1  50   0123456789abcdef   # logo\n"
+    "\n"
+    "games/demo  walk.txt   7  300  -  MelvanePlaySoundEx */Buzzer.wav 100 100 50\n"
+    "games/demo  walk.txt   7  120  fedcba9876543210\n"
+    "games/demo  walk.txt   7  400  -\n";
+
+TEST(ReplayRows, ParsesGroupsAndRewritesInPlace) {
+  const std::vector<TReplayRow> rows = ParseReplayRows(kRows, "rows.txt");
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].line, 2);
+  EXPECT_EQ(rows[0].input, "");
+  EXPECT_EQ(rows[0].hash, "0123456789abcdef");
+  EXPECT_EQ(rows[0].audio, "");
+  EXPECT_EQ(rows[0].PictureName(), "idle-s1-f50");
+  EXPECT_EQ(rows[1].seed, 7u);
+  EXPECT_EQ(rows[1].hash, "");
+  EXPECT_EQ(rows[1].audio, "MelvanePlaySoundEx */Buzzer.wav 100 100 50");
+  EXPECT_EQ(rows[1].PictureName(), "walk-s7-f300");
+  EXPECT_EQ(rows[1].GameName(), "demo");
+
+  // The audio row before its group's last frame runs on its own, ending at its frame.
+  const std::vector<TReplayRun> runs = GroupReplayRuns(rows);
+  ASSERT_EQ(runs.size(), 3u);
+  std::vector<std::pair<std::string, size_t>> seen;
+  for (const TReplayRun& r : runs) seen.push_back({r.name + "@" + std::to_string(r.lastFrame), r.rows.size()});
+  const std::vector<std::pair<std::string, size_t>> expected = {
+      {"demo-idle-s1@50", 1}, {"demo-walk-s7-to300@300", 1}, {"demo-walk-s7@400", 2}};
+  EXPECT_EQ(seen, expected);
+
+  const std::string rewritten = RewriteReplayHashes(
+      kRows, rows, {{4, "1111111111111111"}, {2, "2222222222222222"}, {6, "3333333333333333"}});
+  EXPECT_EQ(rewritten,
+            "# comment\n"
+            "games/demo  -          1  50   2222222222222222   # logo\n"
+            "\n"
+            "games/demo  walk.txt   7  300  1111111111111111  MelvanePlaySoundEx */Buzzer.wav 100 100 50\n"
+            "games/demo  walk.txt   7  120  fedcba9876543210\n"
+            "games/demo  walk.txt   7  400  3333333333333333\n");
+}
+
+TEST(ReplayRows, MalformedRowsNameTheLine) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"games/demo - 1 50\n", "rows.txt:1: expected GAME INPUT SEED FRAME HASH [AUDIO]"},
+      {"\ngames/demo - x 50 -\n", "rows.txt:2: bad seed 'x'"},
+      {"games/demo - 1 -5 -\n", "rows.txt:1: bad frame '-5'"},
+      {"games/demo - 1 5 0123\n", "rows.txt:1: hash must be 16 hex digits or '-', got '0123'"},
+      {"games/demo - 1 5 0123456789ABCDEF\n", "rows.txt:1: hash must be 16 hex digits or '-', got '0123456789ABCDEF'"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseReplayRows(c.text, "rows.txt");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestel::testing

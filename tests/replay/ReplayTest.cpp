@@ -1,0 +1,162 @@
+// Replays: every row of tests/replay/rows.txt runs the real kestel headless with scripted input
+// and a seed, and compares the screen after a frame with the hash the row expects (and, where a
+// row says so, the audio log). KESTEL_REPLAY_UPDATE=1 (scripts/update-replay.sh) writes the
+// hashes and pictures instead; the pictures in tests/replay/pictures/ are what the hashes mean.
+#include <gtest/gtest.h>
+
+#include <fnmatch.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "common/FileUtils.h"
+#include "kit/VeliskImage.h"
+#include "replay/ReplayRows.h"
+#include "support/PictureCompare.h"
+
+namespace kestel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kReplayDir = KESTEL_SOURCE_DIR "/tests/replay/";
+const std::string kRowsFile = kReplayDir + "rows.txt";
+
+bool Updating() {
+  const char* v = std::getenv("KESTEL_REPLAY_UPDATE");
+  return v && *v && std::string(v) != "0";
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string GameFolder(const TReplayRow& row) {
+  return fs::path(row.game).is_absolute() ? row.game : std::string(KESTEL_BINARY_DIR) + "/" + row.game;
+}
+
+std::string ReferencePicture(const TReplayRow& row) {
+  return kReplayDir + "pictures/" + row.GameName() + "/" + row.PictureName() + ".png";
+}
+
+// Runs kestel for `run` in `dir` on a copy of the game, so saves left in the built game (or
+// made by the run) change nothing, with a home and settings of its own and no font or package
+// overrides from the caller's environment. Returns the exit status; output goes to kestel.log.
+int RunProgram(const TReplayRun& run, const std::string& dir) {
+  const TReplayRow& first = run.rows.front();
+  fs::create_directories(dir + "game");
+  fs::create_directories(dir + "home/.config");
+  // The demo is built inside its CMake binary folder; its build files are not part of the game.
+  for (const fs::directory_entry& e : fs::directory_iterator(GameFolder(first)))
+    if (e.path().filename() != "CMakeFiles")
+      fs::copy(e.path(), dir + "game/" + e.path().filename().string(), fs::copy_options::recursive);
+  std::string cmd = "env -u KESTEL_RUNTIME_PACKAGE_PATH -u KESTEL_FONT_TAVRIN -u KESTEL_FONT_SARDEL"
+                    " -u XDG_CONFIG_HOME HOME=" + Quote(dir + "home") + " KESTEL_NO_DIALOGS=1"
+                    " timeout 300 " + Quote(KESTEL_BINARY_DIR "/bin/kestel") +
+                    " --headless --game " + Quote(dir + "game") +
+                    " --frames " + std::to_string(run.lastFrame + 1) + " --seed " + std::to_string(first.seed) +
+                    " --audio-log " + Quote(dir + "audio.log");
+  if (!first.input.empty()) cmd += " --input " + Quote(kReplayDir + "input/" + first.input);
+  for (const TReplayRow& row : run.rows)
+    cmd += " --screenshot " + Quote(std::to_string(row.frame) + ":" + dir + row.PictureName() + ".png");
+  cmd += " >" + Quote(dir + "kestel.log") + " 2>&1";
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// True when a whole line of `log` matches `pattern`, where '*' stands for any text (the game
+// folder in a path differs from run to run).
+bool LogHasLine(const std::string& log, const std::string& pattern) {
+  std::istringstream in(log);
+  std::string line;
+  while (std::getline(in, line))
+    if (::fnmatch(pattern.c_str(), line.c_str(), 0) == 0) return true;
+  return false;
+}
+
+// Checks one row's picture against its hash and its reference picture; in update mode stores
+// the new hash in `newHashes` and the picture as the reference.
+void CheckPicture(const TReplayRow& row, const std::string& dir, std::map<int, std::string>& newHashes) {
+  SCOPED_TRACE("rows.txt:" + std::to_string(row.line) + " " + row.PictureName());
+  const std::string shot = dir + row.PictureName() + ".png";
+  ASSERT_TRUE(fs::exists(shot)) << "kestel wrote no picture for frame " << row.frame << "; see " << dir
+                                << "kestel.log";
+  const TVeliskBitmap actual = LoadImageFile(shot);
+  const std::string hash = HashText(PictureHash(actual));
+  const std::string reference = ReferencePicture(row);
+  const bool haveReference = fs::exists(reference);
+  if (Updating()) {
+    if (hash != row.hash || !haveReference) {
+      fs::create_directories(fs::path(reference).parent_path());
+      fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
+      newHashes[row.line] = hash;
+      std::printf("replay: %s changed, look at it: %s\n", row.PictureName().c_str(), reference.c_str());
+    }
+    return;
+  }
+  const TVeliskBitmap expected = haveReference ? LoadImageFile(reference) : TVeliskBitmap{};
+  if (hash != row.hash) {
+    ADD_FAILURE() << "picture hash " << hash << ", the row expects " << (row.hash.empty() ? "-" : row.hash)
+                  << "; " << SaveMismatch(dir, row.PictureName(), actual, haveReference ? &expected : nullptr)
+                  << (haveReference ? ", expected: " + reference : ", no reference picture " + reference)
+                  << ". If the change is meant, look at the picture and run scripts/update-replay.sh";
+    return;
+  }
+  // The reference picture is what a person looked at; it must be the picture the hash stands for.
+  EXPECT_TRUE(haveReference) << reference << " is missing; run scripts/update-replay.sh";
+  if (haveReference) {
+    EXPECT_EQ(HashText(PictureHash(expected)), row.hash)
+        << reference << " is not the picture of the row's hash; run scripts/update-replay.sh";
+  }
+}
+
+TEST(Replay, EveryRowMatchesItsPictureAndSound) {
+  const std::vector<TReplayRow> rows = ParseReplayRows(ReadText(kRowsFile), kRowsFile);
+  ASSERT_FALSE(rows.empty()) << kRowsFile << " holds no rows";
+  std::map<int, std::string> newHashes;
+  for (const TReplayRun& run : GroupReplayRuns(rows)) {
+    SCOPED_TRACE("run " + run.name);
+    const TReplayRow& first = run.rows.front();
+    ASSERT_TRUE(fs::exists(GameFolder(first) + "/KESTEL.ldb"))
+        << "no game in " << GameFolder(first) << " (rows.txt:" << first.line << "): build its target";
+    const std::string dir = TestOutputDir("replay/" + run.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const int status = RunProgram(run, dir);
+    if (status != 0) {
+      ADD_FAILURE() << "kestel ended with status " << status << ": " << ReadText(dir + "kestel.log");
+      continue;
+    }
+    const std::string audioLog = ReadText(dir + "audio.log");
+    for (const TReplayRow& row : run.rows) {
+      CheckPicture(row, dir, newHashes);
+      if (!row.audio.empty()) {
+        EXPECT_TRUE(LogHasLine(audioLog, row.audio))
+            << "rows.txt:" << row.line << ": no line of " << dir << "audio.log matches '" << row.audio
+            << "' by frame " << row.frame;
+      }
+    }
+  }
+  if (Updating() && !newHashes.empty()) {
+    const std::string text = RewriteReplayHashes(ReadText(kRowsFile), rows, newHashes);
+    WriteFileAtomic(kRowsFile, std::vector<uint8_t>(text.begin(), text.end()));
+    std::printf("replay: %zu hashes rewritten in %s\n", newHashes.size(), kRowsFile.c_str());
+  }
+}
+
+}  // namespace
+}  // namespace kestel::testing

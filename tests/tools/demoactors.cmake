@@ -1,0 +1,3 @@
+kestel_test(test_tools_demo_actors tools
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DemoActorsTest.cpp
+  DEPS kestel_demo_gen kestel_engine)
