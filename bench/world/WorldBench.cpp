@@ -21,7 +21,10 @@ const char* const kCharSets[] = {"Heroes", "Villagers", "Objects"};
 std::string DemoFolder() { return std::string(KESTEL_BINARY_DIR) + "/games/demo/"; }
 
 // Move commands a random route is made of: the four moves (most of them), turns and a wait.
-constexpr int kRouteCodes[] = {0, 1, 2, 3, 0, 1, 2, 3, 8, 11, 16, 17, 23};
+using enum MoveCode;
+constexpr MoveCode kRouteCodes[] = {MoveUp,   MoveRight,  MoveDown,    MoveLeft, MoveUp,
+                                    MoveRight, MoveDown,  MoveLeft,    MoveRandom, MoveForward,
+                                    TurnRight, TurnLeft,  Wait};
 
 std::unique_ptr<testing::TestWorld> BusyWorld() {
   auto w = std::make_unique<testing::TestWorld>(DemoFolder());
@@ -59,7 +62,7 @@ std::unique_ptr<testing::TestWorld> BusyWorld() {
     page.MoveFrequency = 3 + pick.Next(6);
     if (i < kRouteEvents) {
       page.MoveType = mtCustom;
-      std::vector<int> codes;
+      std::vector<MoveCode> codes;
       for (int n = 4 + pick.Next(8); n > 0; --n) codes.push_back(kRouteCodes[pick.Next(std::size(kRouteCodes))]);
       testing::SetRoute(page.MoveRoute, codes, true, true);
     } else {

@@ -6,21 +6,10 @@
 
 #include "world/LGD_Character.h"
 #include "world/LGD_Map.h"
+#include "world/MoveCode.h"
 
 namespace kestel {
 namespace {
-
-// FIXME: switch to the shared move-command table (world/MoveCode.h) once it is on main.
-enum TRouteOp : int32_t {
-  roMoveUp = 0, roMoveRight, roMoveDown, roMoveLeft, roMoveUpRight, roMoveDownRight,
-  roMoveDownLeft, roMoveUpLeft, roMoveRandom, roMoveTowardPlayer, roMoveAwayFromPlayer,
-  roMoveForward, roFaceUp, roFaceRight, roFaceDown, roFaceLeft, roTurnRight, roTurnLeft,
-  roTurnAround, roTurnRandom90, roFaceRandom, roFacePlayer, roFaceAwayFromPlayer, roWait,
-  roBeginJump, roEndJump, roFixFacing, roUnfixFacing, roSpeedUp, roSpeedDown, roFrequencyUp,
-  roFrequencyDown, roSwitchOn, roSwitchOff, roChangeGraphic, roPlaySound, roThroughOn,
-  roThroughOff, roPauseAnimation, roResumeAnimation, roTransparencyUp, roTransparencyDown,
-  roCount
-};
 
 constexpr int kWaitExtra = 20;  // a wait lasts half the stop limit and this many frames more
 
@@ -65,22 +54,22 @@ void MoveForward(TRouteStep& s) {
 }
 
 // How each facing command acts on the direction (also inside a jump).
-void TurnFor(TLcfgCharacter& c, int32_t code) {
+void TurnFor(TLcfgCharacter& c, MoveCode code) {
   switch (code) {
-    case roFaceUp: c.Direction = dUp; break;
-    case roFaceRight: c.Direction = dRight; break;
-    case roFaceDown: c.Direction = dDown; break;
-    case roFaceLeft: c.Direction = dLeft; break;
-    case roTurnRight: c.TurnRight(); break;
-    case roTurnLeft: c.TurnLeft(); break;
-    case roTurnAround: c.TurnAround(); break;
-    case roTurnRandom90: c.TurnRandom90(); break;
-    case roMoveRandom:
-    case roFaceRandom: c.FaceRandom(); break;
-    case roMoveTowardPlayer:
-    case roFacePlayer: c.FacePlayer(); break;
-    case roMoveAwayFromPlayer:
-    case roFaceAwayFromPlayer: c.FaceAwayFromPlayer(); break;
+    case MoveCode::FaceUp: c.Direction = dUp; break;
+    case MoveCode::FaceRight: c.Direction = dRight; break;
+    case MoveCode::FaceDown: c.Direction = dDown; break;
+    case MoveCode::FaceLeft: c.Direction = dLeft; break;
+    case MoveCode::TurnRight: c.TurnRight(); break;
+    case MoveCode::TurnLeft: c.TurnLeft(); break;
+    case MoveCode::TurnAround: c.TurnAround(); break;
+    case MoveCode::TurnRandom90: c.TurnRandom90(); break;
+    case MoveCode::MoveRandom:
+    case MoveCode::FaceRandom: c.FaceRandom(); break;
+    case MoveCode::MoveTowardPlayer:
+    case MoveCode::FacePlayer: c.FacePlayer(); break;
+    case MoveCode::MoveAwayFromPlayer:
+    case MoveCode::FaceAwayFromPlayer: c.FaceAwayFromPlayer(); break;
     default: break;
   }
 }
@@ -88,7 +77,7 @@ void TurnFor(TLcfgCharacter& c, int32_t code) {
 void Face(TRouteStep& s) {
   TLcfgCharacter& c = s.Character;
   c.Direction = c.Facing;
-  TurnFor(c, s.Command.Code);
+  TurnFor(c, static_cast<MoveCode>(s.Command.Code));
   c.Facing = c.Direction;
   c.StopLimit = Limit(c) / 2;
   c.StopCount = 0;
@@ -112,12 +101,12 @@ void BeginJump(TRouteStep& s) {
       s.Return = true;
       return;
     }
-    const int32_t code = s.Route.Commands[s.Index].Code;
+    const auto code = static_cast<MoveCode>(s.Route.Commands[s.Index].Code);
     ++s.Index;
-    if (code == roEndJump) break;
-    if (code >= roMoveUp && code <= roMoveUpLeft) c.Direction = static_cast<uint8_t>(code);
+    if (code == MoveCode::EndJump) break;
+    if (code >= MoveCode::MoveUp && code <= MoveCode::MoveUpLeft) c.Direction = static_cast<uint8_t>(code);
     else TurnFor(c, code);
-    if (code >= roMoveUp && code <= roMoveForward) {
+    if (code >= MoveCode::MoveUp && code <= MoveCode::MoveForward) {
       lx += kDirectionDx[c.Direction & 7];
       ly += kDirectionDy[c.Direction & 7];
     }
@@ -214,55 +203,55 @@ void TransparencyDown(TRouteStep& s) {
 }
 
 constexpr TRouteCommandRow kCommands[] = {
-    {roMoveUp, "MoveUp", MoveStraight},
-    {roMoveRight, "MoveRight", MoveStraight},
-    {roMoveDown, "MoveDown", MoveStraight},
-    {roMoveLeft, "MoveLeft", MoveStraight},
-    {roMoveUpRight, "MoveUpRight", MoveStraight},
-    {roMoveDownRight, "MoveDownRight", MoveStraight},
-    {roMoveDownLeft, "MoveDownLeft", MoveStraight},
-    {roMoveUpLeft, "MoveUpLeft", MoveStraight},
-    {roMoveRandom, "MoveRandom", MoveRandom},
-    {roMoveTowardPlayer, "MoveTowardPlayer", MoveTowardPlayer},
-    {roMoveAwayFromPlayer, "MoveAwayFromPlayer", MoveAwayFromPlayer},
-    {roMoveForward, "MoveForward", MoveForward},
-    {roFaceUp, "FaceUp", Face},
-    {roFaceRight, "FaceRight", Face},
-    {roFaceDown, "FaceDown", Face},
-    {roFaceLeft, "FaceLeft", Face},
-    {roTurnRight, "TurnRight", Face},
-    {roTurnLeft, "TurnLeft", Face},
-    {roTurnAround, "TurnAround", Face},
-    {roTurnRandom90, "TurnRandom90", Face},
-    {roFaceRandom, "FaceRandom", Face},
-    {roFacePlayer, "FacePlayer", Face},
-    {roFaceAwayFromPlayer, "FaceAwayFromPlayer", Face},
-    {roWait, "Wait", Wait},
-    {roBeginJump, "BeginJump", BeginJump},
-    {roEndJump, "EndJump", Advance},
-    {roFixFacing, "FixFacing", FixFacing},
-    {roUnfixFacing, "UnfixFacing", UnfixFacing},
-    {roSpeedUp, "SpeedUp", SpeedUp},
-    {roSpeedDown, "SpeedDown", SpeedDown},
-    {roFrequencyUp, "FrequencyUp", FrequencyUp},
-    {roFrequencyDown, "FrequencyDown", FrequencyDown},
-    {roSwitchOn, "SwitchOn", SwitchOn},
-    {roSwitchOff, "SwitchOff", SwitchOff},
-    {roChangeGraphic, "ChangeGraphic", ChangeGraphic},
-    {roPlaySound, "PlaySound", PlaySound},
-    {roThroughOn, "ThroughOn", ThroughOn},
-    {roThroughOff, "ThroughOff", ThroughOff},
-    {roPauseAnimation, "PauseAnimation", PauseAnimation},
-    {roResumeAnimation, "ResumeAnimation", ResumeAnimation},
-    {roTransparencyUp, "TransparencyUp", TransparencyUp},
-    {roTransparencyDown, "TransparencyDown", TransparencyDown},
+    {MoveCode::MoveUp, MoveStraight},
+    {MoveCode::MoveRight, MoveStraight},
+    {MoveCode::MoveDown, MoveStraight},
+    {MoveCode::MoveLeft, MoveStraight},
+    {MoveCode::MoveUpRight, MoveStraight},
+    {MoveCode::MoveDownRight, MoveStraight},
+    {MoveCode::MoveDownLeft, MoveStraight},
+    {MoveCode::MoveUpLeft, MoveStraight},
+    {MoveCode::MoveRandom, MoveRandom},
+    {MoveCode::MoveTowardPlayer, MoveTowardPlayer},
+    {MoveCode::MoveAwayFromPlayer, MoveAwayFromPlayer},
+    {MoveCode::MoveForward, MoveForward},
+    {MoveCode::FaceUp, Face},
+    {MoveCode::FaceRight, Face},
+    {MoveCode::FaceDown, Face},
+    {MoveCode::FaceLeft, Face},
+    {MoveCode::TurnRight, Face},
+    {MoveCode::TurnLeft, Face},
+    {MoveCode::TurnAround, Face},
+    {MoveCode::TurnRandom90, Face},
+    {MoveCode::FaceRandom, Face},
+    {MoveCode::FacePlayer, Face},
+    {MoveCode::FaceAwayFromPlayer, Face},
+    {MoveCode::Wait, Wait},
+    {MoveCode::BeginJump, BeginJump},
+    {MoveCode::EndJump, Advance},
+    {MoveCode::LockFacing, FixFacing},
+    {MoveCode::UnlockFacing, UnfixFacing},
+    {MoveCode::SpeedUp, SpeedUp},
+    {MoveCode::SpeedDown, SpeedDown},
+    {MoveCode::FrequencyUp, FrequencyUp},
+    {MoveCode::FrequencyDown, FrequencyDown},
+    {MoveCode::SwitchOn, SwitchOn},
+    {MoveCode::SwitchOff, SwitchOff},
+    {MoveCode::ChangeGraphic, ChangeGraphic},
+    {MoveCode::PlaySound, PlaySound},
+    {MoveCode::ThroughOn, ThroughOn},
+    {MoveCode::ThroughOff, ThroughOff},
+    {MoveCode::PauseAnimation, PauseAnimation},
+    {MoveCode::ResumeAnimation, ResumeAnimation},
+    {MoveCode::TransparencyUp, TransparencyUp},
+    {MoveCode::TransparencyDown, TransparencyDown},
 };
-static_assert(std::size(kCommands) == roCount);
+constexpr int kCodeCount = static_cast<int>(std::size(kCommands));
 static_assert([] {
-  for (int i = 0; i < roCount; ++i)
-    if (kCommands[i].Code != i) return false;
+  for (int i = 0; i < kCodeCount; ++i)
+    if (CodeNumber(kCommands[i].Code) != i) return false;
   return true;
-}());
+}(), "one row per code, in code order");
 
 }  // namespace
 
@@ -285,7 +274,7 @@ void RunRoute(TLcfgCharacter& c, const TLcfMoveRoute& route, int32_t& index, boo
     const int32_t before = index;
     const TLcfMoveRouteItem& command = route.Commands[static_cast<size_t>(index)];
     TRouteStep step{c, route, index, command, c.Direction, c.Facing};
-    if (command.Code >= 0 && command.Code < roCount) kCommands[command.Code].Run(step);
+    if (command.Code >= 0 && command.Code < kCodeCount) kCommands[command.Code].Run(step);
     else ++index;  // unknown commands are passed over
     if (step.Return || index == before || index == start) return;
   }

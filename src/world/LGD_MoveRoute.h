@@ -1,6 +1,6 @@
 // The move-route executor: runs the commands of a character's forced route or of an event
 // page's own route until one has to wait (a step in progress, a stop count below the limit, a
-// blocked move that is not skipped). Each command is a row {code, handler}; TLcfgCharacter's
+// blocked move that is not skipped). Each move code has a row {code, handler}; TLcfgCharacter's
 // SetMoveRoute, EndMoveRoute and RunMoveRoute are built on it.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <span>
 
 #include "data/LD_MoveRoute.h"
+#include "world/MoveCode.h"
 
 namespace kestel {
 
@@ -27,8 +28,7 @@ struct TRouteStep {
 using TRouteHandler = void (*)(TRouteStep&);
 
 struct TRouteCommandRow {
-  int32_t Code;
-  const char* Name;
+  MoveCode Code;
   TRouteHandler Run;
 };
 

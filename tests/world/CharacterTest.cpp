@@ -146,7 +146,7 @@ TEST(CharacterTest, ACellBeingLeftIsFreeInTheSameFrame) {
   w.AddEvent(3, 5);
   w.AddEvent(4, 5);
   w.Load(0, 0);
-  const std::vector<uint8_t> right = RouteBytes({dRight});
+  const std::vector<uint8_t> right = RouteBytes(std::vector<MoveCode>{MoveCode::MoveRight});
   // Event 1 is updated first and finds event 2 on its target cell; event 2 is updated then and
   // steps away, so both move in this frame.
   for (int id : {1, 2}) w.Event(id).SetMoveRoute(right.data(), right.size(), 8, false, false);
@@ -222,7 +222,7 @@ TEST(CharacterTest, WalkingCyclesThePatternAndStandingReturnsToTheMiddle) {
   w.Load(5, 5);
   TLcfgCharacter& c = w.player;
   c.Speed = 4;  // moving period 6, standing period 8
-  const std::vector<uint8_t> walk = RouteBytes({dRight, dRight, dRight});
+  const std::vector<uint8_t> walk = RouteBytes(std::vector<MoveCode>(3, MoveCode::MoveRight));
   c.SetMoveRoute(walk.data(), walk.size(), 8, false, false);
   std::vector<int> patterns;
   for (int i = 0; i < 24; ++i) {

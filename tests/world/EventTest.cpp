@@ -8,6 +8,7 @@ namespace kestel {
 namespace {
 
 using testing::TestWorld;
+using enum MoveCode;
 
 enum TSetup { kNothing, kSwitch3On, kVariable4Is10, kHoldItem7, kActor2Joins, kTimer6 };
 
@@ -215,7 +216,9 @@ void BuildBusyMap(TestWorld& w) {
   TLcfEventPageItem& route = *w.AddEvent(3, 3).Pages.Items(0);
   route.MoveType = mtCustom;
   route.MoveFrequency = 7;
-  testing::SetRoute(route.MoveRoute, {1, 1, 2, 23, 3, 3, 0, 24, 1, 25}, true, false);
+  testing::SetRoute(route.MoveRoute,
+                    {MoveRight, MoveRight, MoveDown, Wait, MoveLeft, MoveLeft, MoveUp, BeginJump, MoveRight, EndJump},
+                    true, false);
   TLcfEventPageItem& random = *w.AddEvent(12, 8).Pages.Items(0);
   random.MoveType = mtRandom;
   random.MoveFrequency = 6;
@@ -227,7 +230,8 @@ void BuildBusyMap(TestWorld& w) {
   jumper.MoveType = mtCustom;
   jumper.MoveFrequency = 8;
   jumper.MoveSpeed = 2;
-  testing::SetRoute(jumper.MoveRoute, {24, 1, 1, 25, 24, 3, 3, 25}, true, false);
+  testing::SetRoute(jumper.MoveRoute,
+                    {BeginJump, MoveRight, MoveRight, EndJump, BeginJump, MoveLeft, MoveLeft, EndJump}, true, false);
   w.AddEvent(15, 2).Pages.Items(0)->Transparent = 1;
 }
 
@@ -237,7 +241,8 @@ TEST(EventTest, TheSavedMapTakesOverMidMovementAndRunsOnIdentically) {
   a.Load(14, 10);
   a.Frames(37);
   // Clearing the transparency its page gave leaves a saved default that differs from the page.
-  const std::vector<uint8_t> walk = testing::RouteBytes({41, 41, 41, 2, 2, 3, 23, 1});
+  const std::vector<uint8_t> walk = testing::RouteBytes(std::vector<MoveCode>{
+      TransparencyDown, TransparencyDown, TransparencyDown, MoveDown, MoveDown, MoveLeft, Wait, MoveRight});
   a.Event(5).SetMoveRoute(walk.data(), walk.size(), 6, true, false);
   a.map.SetScrollX(a.map.ScrollX + 100);
   a.map.SubstituteTile(TTileLayer::Lower, 0, 3);

@@ -11,31 +11,28 @@ namespace {
 using testing::RouteBytes;
 using testing::TestWorld;
 
-// Codes as a route holds them.
-enum : int {
-  kUp = 0, kRight = 1, kDown = 2, kLeft = 3, kForward = 11, kFaceUp = 12, kFaceLeft = 15,
-  kTurnRight = 16, kWait = 23, kJump = 24, kEndJump = 25, kFrequencyDown = 31, kSwitchOn = 32,
-  kThroughOn = 36, kTransparencyUp = 40
-};
+using enum MoveCode;
 
-void Give(TLcfgCharacter& c, const std::vector<int>& codes, int frequency, bool repeat, bool skippable) {
+void Give(TLcfgCharacter& c, const std::vector<MoveCode>& codes, int frequency, bool repeat, bool skippable) {
   const std::vector<uint8_t> bytes = RouteBytes(codes);
   c.SetMoveRoute(bytes.data(), bytes.size(), frequency, repeat, skippable);
 }
 
-TEST(MoveRouteTest, EveryCodeHasItsRowInOrder) {
-  const auto rows = RouteCommands();
-  ASSERT_EQ(rows.size(), 42u);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i].Code, static_cast<int32_t>(i));
-    EXPECT_NE(rows[i].Run, nullptr) << rows[i].Name;
+TEST(MoveRouteTest, EveryMoveCodeHasAHandler) {
+  const auto handlers = RouteCommands();
+  ASSERT_EQ(handlers.size(), MoveCommandRows().size());
+  for (const TMoveCommandRow& row : MoveCommandRows()) {
+    const auto i = static_cast<size_t>(CodeNumber(row.Code));
+    ASSERT_LT(i, handlers.size()) << row.Name;
+    EXPECT_EQ(handlers[i].Code, row.Code) << row.Name;
+    EXPECT_NE(handlers[i].Run, nullptr) << row.Name;
   }
 }
 
 TEST(MoveRouteTest, FrequencyEightRunsCommandsBackToBackUntilAStepStarts) {
   TestWorld w;
   w.Load(5, 5);
-  Give(w.player, {kFaceUp, kThroughOn, kTransparencyUp, kDown, kLeft}, 8, false, false);
+  Give(w.player, {FaceUp, ThroughOn, TransparencyUp, MoveDown, MoveLeft}, 8, false, false);
   EXPECT_EQ(w.player.StopLimit, 0);
   w.Frame();
   EXPECT_EQ(w.player.ForcedRouteIndex, 4) << "stopped after the first step";
@@ -48,7 +45,7 @@ TEST(MoveRouteTest, ARepeatingTurnOnlyRouteRunsEachCommandOncePerCall) {
   TestWorld w;
   w.Load(5, 5);
   w.player.Facing = w.player.Direction = dUp;
-  Give(w.player, {kTurnRight, kTurnRight, kTurnRight}, 8, true, false);
+  Give(w.player, {TurnRight, TurnRight, TurnRight}, 8, true, false);
   w.Frame();
   EXPECT_EQ(w.player.Facing, dLeft);  // three quarter turns
   EXPECT_EQ(w.player.ForcedRouteIndex, 0);
@@ -63,7 +60,7 @@ TEST(MoveRouteTest, ABlockedMoveIsRetriedUnlessTheRouteIsSkippable) {
     w.Block(6, 5);
     w.Load(5, 5);
     w.player.Direction = w.player.Facing = dUp;
-    Give(w.player, {kRight, kDown}, 8, false, skippable);
+    Give(w.player, {MoveRight, MoveDown}, 8, false, skippable);
     for (int i = 0; i < 3; ++i) {
       w.Frame();
       if (!skippable) {
@@ -84,7 +81,7 @@ TEST(MoveRouteTest, ASkippedMoveKeepsTheOldDirectionAndFacing) {
   w.Block(6, 5);
   w.Load(5, 5);
   w.player.Direction = w.player.Facing = dUp;
-  Give(w.player, {kRight, kWait}, 8, false, true);
+  Give(w.player, {MoveRight, Wait}, 8, false, true);
   w.Frame();
   EXPECT_EQ(w.player.Direction, dUp);
   EXPECT_EQ(w.player.Facing, dUp);
@@ -94,7 +91,7 @@ TEST(MoveRouteTest, ASkippedMoveKeepsTheOldDirectionAndFacing) {
 TEST(MoveRouteTest, AWaitAtFrequencyThreeLastsFiftyTwoFrames) {
   TestWorld w;
   w.Load(5, 5);
-  Give(w.player, {kWait, kRight}, 3, false, false);
+  Give(w.player, {Wait, MoveRight}, 3, false, false);
   w.Frame();  // the wait runs at once (stop count 65535)
   EXPECT_EQ(w.player.StopLimit, 52);
   int frames = 0;
@@ -111,7 +108,7 @@ TEST(MoveRouteTest, ABlockedJumpIsTriedAgainUnlessSkippable) {
     w.Block(7, 5);
     w.Load(5, 5);
     w.player.Direction = w.player.Facing = dUp;
-    Give(w.player, {kJump, kRight, kRight, kEndJump, kDown}, 8, false, skippable);
+    Give(w.player, {BeginJump, MoveRight, MoveRight, EndJump, MoveDown}, 8, false, skippable);
     w.Frame();
     EXPECT_FALSE(w.player.Jumping);
     if (skippable) {
@@ -134,7 +131,7 @@ TEST(MoveRouteTest, AForcedRouteEndsAfterItsLastStepAndRestoresTheFrequency) {
   TestWorld w;
   w.Load(5, 5);
   w.player.Frequency = 3;
-  Give(w.player, {kRight}, 6, false, false);
+  Give(w.player, {MoveRight}, 6, false, false);
   EXPECT_EQ(w.player.Frequency, 6);
   EXPECT_EQ(w.player.StopLimit, 8);
   w.Frame();
@@ -145,7 +142,7 @@ TEST(MoveRouteTest, AForcedRouteEndsAfterItsLastStepAndRestoresTheFrequency) {
   EXPECT_EQ(w.player.Frequency, 3);
   EXPECT_EQ(w.player.StopLimit, 64);
   // A frequency change inside the route does not outlive it either.
-  Give(w.player, {kFrequencyDown}, 8, false, false);
+  Give(w.player, {FrequencyDown}, 8, false, false);
   w.Frame();
   EXPECT_EQ(w.player.Frequency, 3);
   // An empty route ends at once.
@@ -154,7 +151,8 @@ TEST(MoveRouteTest, AForcedRouteEndsAfterItsLastStepAndRestoresTheFrequency) {
 }
 
 // A custom-route event whose route turns switch 1 on; page 2 (switch 1) has `page2Route`.
-void SwitchingEvent(TestWorld& w, const std::vector<int>& page1Route, const std::vector<int>& page2Route) {
+void SwitchingEvent(TestWorld& w, const std::vector<MoveCode>& page1Route,
+                    const std::vector<MoveCode>& page2Route) {
   TLcfEventItem& e = w.AddEvent(5, 5);
   TLcfEventPageItem& first = *e.Pages.Items(0);
   first.MoveType = mtCustom;
@@ -172,7 +170,7 @@ void SwitchingEvent(TestWorld& w, const std::vector<int>& page1Route, const std:
 TEST(MoveRouteTest, ASwitchThatChangesTheRunningEventsPageEndsTheCall) {
   TestWorld w;
   // Page 2's route differs: it starts from its beginning.
-  SwitchingEvent(w, {kFaceLeft, kSwitchOn, kFaceUp}, {kFaceUp, kFaceUp});
+  SwitchingEvent(w, {FaceLeft, SwitchOn, FaceUp}, {FaceUp, FaceUp});
   w.unit.Events.Items(0)->Pages.Items(0)->MoveRoute.Commands[1].SwitchID = 1;
   w.Load(0, 0);
   w.Frame();
@@ -187,7 +185,7 @@ TEST(MoveRouteTest, ASwitchThatChangesTheRunningEventsPageEndsTheCall) {
 TEST(MoveRouteTest, APageChangeKeepsTheRoutePositionWhenTheRoutesMatchInCodes) {
   TestWorld w;
   // The parameters differ (page 2's switch command names switch 0): only the codes count.
-  SwitchingEvent(w, {kFaceLeft, kSwitchOn, kWait, kFaceUp}, {kFaceLeft, kSwitchOn, kWait, kFaceUp});
+  SwitchingEvent(w, {FaceLeft, SwitchOn, Wait, FaceUp}, {FaceLeft, SwitchOn, Wait, FaceUp});
   w.unit.Events.Items(0)->Pages.Items(0)->MoveRoute.Commands[1].SwitchID = 1;
   w.Load(0, 0);
   w.Frame();

@@ -19,6 +19,7 @@
 #include "presentation/GR_System.h"
 #include "support/TempDir.h"
 #include "world/LGD_Map.h"
+#include "world/MoveCode.h"
 
 namespace kestel::testing {
 
@@ -47,7 +48,7 @@ public:
   bool Idle = true;
 };
 
-// Encoded bytes of a list of move codes (none with parameters).
+// Encoded bytes of a list of move codes (none with parameters), given as numbers or by name.
 inline std::vector<uint8_t> RouteBytes(const std::vector<int>& codes) {
   std::vector<TLcfMoveRouteItem> commands;
   for (int c : codes) {
@@ -60,7 +61,13 @@ inline std::vector<uint8_t> RouteBytes(const std::vector<int>& codes) {
   return w.Take();
 }
 
-inline void SetRoute(TLcfMoveRoute& route, const std::vector<int>& codes, bool repeat, bool skippable) {
+inline std::vector<uint8_t> RouteBytes(const std::vector<MoveCode>& codes) {
+  std::vector<int> numbers;
+  for (MoveCode c : codes) numbers.push_back(CodeNumber(c));
+  return RouteBytes(numbers);
+}
+
+inline void SetRoute(TLcfMoveRoute& route, const std::vector<MoveCode>& codes, bool repeat, bool skippable) {
   const std::vector<uint8_t> bytes = RouteBytes(codes);
   route.SetRoute(bytes.data(), bytes.size());
   route.Repeat = repeat;
