@@ -73,13 +73,13 @@ void TLcfgEventItem::AfterLoad() {
 
 bool TLcfgEventItem::ConditionsHold(const TLcfEventCondition& c) const {
   const TLcfgSystem& system = Map().System();
-  const TPartyConditions* party = Map().Party;
+  const TLcfgPartyInfo* party = Map().Party;
   const uint8_t f = c.Flags;
   if ((f & TLcfEventCondition::kSwitchA) && !system.Switch(c.SwitchA)) return false;
   if ((f & TLcfEventCondition::kSwitchB) && !system.Switch(c.SwitchB)) return false;
   if ((f & TLcfEventCondition::kVariable) && system.Variable(c.VariableID) < c.VariableValue) return false;
-  if ((f & TLcfEventCondition::kItem) && !(party && party->HoldsItem(c.ItemID))) return false;
-  if ((f & TLcfEventCondition::kActor) && !(party && party->HasActor(c.ActorID))) return false;
+  if ((f & TLcfEventCondition::kItem) && !(party && party->HasItem(c.ItemID))) return false;
+  if ((f & TLcfEventCondition::kActor) && !(party && party->IsMember(c.ActorID))) return false;
   if ((f & TLcfEventCondition::kTimer) && (party ? party->TimerSeconds() : 0) > c.TimerSeconds) return false;
   return true;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "battlers/LGD_PartyInfo.h"
 #include "common/Random.h"
 #include "data/Catalog.h"
 #include "data/DataBaseObj.h"
@@ -134,7 +135,8 @@ public:
   // Links.
   TLcfgCharacter* Player = nullptr;
   std::array<TLcfgCharacter*, 3> Vehicles{};  // boat, ship, airship
-  const TPartyConditions* Party = nullptr;
+  // Page conditions on items, actors and the timer; none reads as an empty party.
+  const TLcfgPartyInfo* Party = nullptr;
   const TMapScriptState* Scripts = nullptr;
   TScrollFollower* ScrollFollower = nullptr;
   // The map unit's edit count the saved events were made against (the player's section holds

@@ -1,21 +1,10 @@
-// What the map and its characters ask of objects that live elsewhere: the party (items, actors,
-// timer) for page conditions, the map interpreter's state for triggers and movement, and the
-// things that follow the view when it scrolls. The root wires the real objects in; a test gives
-// small stand-ins. A missing link reads as an empty party, an idle interpreter, nobody to tell.
+// What the map and its characters ask of objects that live elsewhere: the map interpreter's
+// state for triggers and movement, and the things that follow the view when it scrolls. The
+// root wires the real objects in; a test gives small stand-ins. A missing link reads as an idle
+// interpreter and nobody to tell.
 #pragma once
 
 namespace kestel {
-
-// The party as page conditions see it.
-class TPartyConditions {
-public:
-  virtual ~TPartyConditions() = default;
-  // The item is carried (count above 0) or equipped by a member.
-  virtual bool HoldsItem(int itemId) const = 0;
-  virtual bool HasActor(int actorId) const = 0;
-  // Whole seconds left on the timer (its frames div 60).
-  virtual int TimerSeconds() const = 0;
-};
 
 // The map interpreter as the characters see it.
 class TMapScriptState {

@@ -46,13 +46,16 @@ TEST(EventTest, TheHighestPageWhoseConditionsHoldIsActive) {
     page.Condition.ActorID = 2;
     page.Condition.TimerSeconds = 0;
     if (c.Setup == kTimer6) page.Condition.TimerSeconds = 5;
+    w.database->Actors.FindOrCreate(2);
+    w.battlers.actors.Reset();
     w.Load();
+    TLcfgPartyInfo& party = w.battlers.party;
     switch (c.Setup) {
       case kSwitch3On: w.system.SetSwitch(3, true); break;
       case kVariable4Is10: w.system.SetVariable(4, 10); break;
-      case kHoldItem7: w.party.Items.insert(7); break;
-      case kActor2Joins: w.party.Actors.insert(2); break;
-      case kTimer6: w.party.Timer = 6; break;
+      case kHoldItem7: party.GainItem(7, 1); break;
+      case kActor2Joins: party.AddMember(2); break;
+      case kTimer6: party.SetTimer(6); break;
       case kNothing: break;
     }
     w.map.RefreshAllEvents();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battlers/LGD_PartyInfo.h"
 #include "common/Random.h"
 #include "data/DataBaseObj.h"
 #include "data/LD_Map.h"
@@ -33,13 +34,26 @@ protected:
   int DefaultSpeed() const override { return 4; }
 };
 
-class TestParty : public TPartyConditions {
+// What the party needs around it: the actors and the database of the world.
+class TestBattlers : public TLcfgBattlerWorld {
 public:
-  bool HoldsItem(int itemId) const override { return Items.count(itemId) > 0; }
-  bool HasActor(int actorId) const override { return Actors.count(actorId) > 0; }
-  int TimerSeconds() const override { return Timer; }
-  std::set<int> Items, Actors;
-  int Timer = 0;
+  TestBattlers(const std::unique_ptr<TLcfGameDatabase>& database, Random& rng) : database_(database), rng_(rng) {}
+  const TLcfGameDatabase& Database() const override { return *database_; }
+  Random& Rng() override { return rng_; }
+  TGameMode GameMode() const override { return TGameMode::Field; }
+  bool CanTeleport() const override { return false; }
+  bool CanEscape() const override { return false; }
+  TLcfgPlayer& Actors() override { return actors; }
+  TLcfgPartyInfo& Party() override { return party; }
+  std::vector<TLcfgUnitItem*> Monsters() override { return {}; }
+  std::string FindFace(const std::string& name) const override { return name; }
+
+  TLcfgPlayer actors{*this};
+  TLcfgPartyInfo party{*this};
+
+private:
+  const std::unique_ptr<TLcfGameDatabase>& database_;
+  Random& rng_;
 };
 
 class TestScripts : public TMapScriptState {
@@ -86,11 +100,12 @@ public:
         mapTree(std::make_unique<TLcfMapIndex>()),
         mapUnit(std::make_unique<TLcfMap>()),
         system(database, melvane, resources, graphic, draw),
+        battlers(database, rng),
         map(TWorldContext{database, mapTree, mapUnit, system, rng, resources}),
         player(map) {
     database->ClearAll();
     map.Player = &player;
-    map.Party = &party;
+    map.Party = &battlers.party;
     map.Scripts = &scripts;
     SetSize(20, 15);
   }
@@ -152,7 +167,7 @@ public:
   std::unique_ptr<TLcfMap> mapUnit;
   Random rng{7};
   TLcfgSystem system;
-  TestParty party;
+  TestBattlers battlers;
   TestScripts scripts;
   TLcfgMap map;
   TestPlayer player;
