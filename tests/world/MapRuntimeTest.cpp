@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Error.h"
+#include "world/MapScreenTargets.h"
 #include "world/WorldFixture.h"
 
 namespace kestel {
@@ -198,6 +199,28 @@ TEST(MapRuntimeTest, EncounterRateAndPanoramaFollowTheirOverrides) {
   w.map.SetPanoramaName("Sea");
   EXPECT_EQ(w.map.PanoramaName(), "Sea");
   EXPECT_EQ(w.map.PanoramaSpeedX(), 0);  // the override's settings now
+}
+
+TEST(MapRuntimeTest, ScreenEffectsFindCharactersByCode) {
+  TestWorld w;
+  w.AddEvent(3, 4);
+  w.Load(5, 5);
+  testing::TestPlayer ship(w.map);
+  ship.MapId = 2;
+  w.map.Vehicles[1] = &ship;
+  TMapScreenTargets targets(w.map);
+  TScreenTarget* event = targets.FindScreenTarget(1);
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(event->ScreenX(), w.Event(1).ScreenX());
+  event->SetFlash(31, 0, 0, 20, 0);
+  EXPECT_EQ(w.Event(1).FlashStrength, 20);
+  ASSERT_NE(targets.FindScreenTarget(ccPlayer), nullptr);
+  EXPECT_EQ(targets.FindScreenTarget(ccPlayer)->ScreenY(), w.player.ScreenY());
+  EXPECT_EQ(targets.FindScreenTarget(ccShip), nullptr) << "on another map";
+  EXPECT_EQ(targets.FindScreenTarget(ccBoat), nullptr) << "none";
+  EXPECT_EQ(targets.FindScreenTarget(2), nullptr);
+  ship.MapId = 1;
+  EXPECT_NE(targets.FindScreenTarget(ccShip), nullptr);
 }
 
 }  // namespace
