@@ -18,7 +18,12 @@ constexpr TFieldRow kMapRows[] = {
     Int<&M::ScrollY>(2, "ScrollY", 0),
     Int<&M::EncounterRateOverride>(3, "EncounterRate", -1),
     Int<&M::ChipSetIdOverride>(5, "ChipSetId", 0),
-    Custom(11, "Events", TFieldKind::Catalog),
+    // Read only when the map unit was not edited since saving (DescribeField).
+    [] {
+      TFieldRow r = Custom(11, "Events", TFieldKind::Catalog);
+      r.Nested = &TLcfgEventItem::kSchema;
+      return r;
+    }(),
     Raw<&M::LowerTileMap>(21, "LowerTileMap"),
     Raw<&M::UpperTileMap>(22, "UpperTileMap"),
     Str<&M::PanoramaNameOverride>(32, "PanoramaName"),
