@@ -168,11 +168,6 @@ void TCatalogBaseItem::SaveToStream(TByteWriter& stream) {
   stream.WriteByte(0);
 }
 
-TCatalogItem* TCatalog::Items(int index) const {
-  if (index < 0 || index >= Count()) return nullptr;
-  return items_[index].get();
-}
-
 TCatalogItem* TCatalog::Find(int32_t id) const {
   if (items_.empty() || items_.back()->ID < id) return nullptr;
   // Dense IDs 1..n: the item sits at position ID - 1.

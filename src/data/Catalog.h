@@ -189,7 +189,10 @@ public:
   TCatalog& operator=(const TCatalog&) = delete;
 
   int Count() const { return static_cast<int>(items_.size()); }
-  TCatalogItem* Items(int index) const;  // nullptr outside 0..Count-1
+  // nullptr outside 0..Count-1. Inline: the world walks its events through it many times a frame.
+  TCatalogItem* Items(int index) const {
+    return index >= 0 && index < Count() ? items_[static_cast<size_t>(index)].get() : nullptr;
+  }
   TCatalogItem* Find(int32_t id) const;  // nullptr when absent
   TCatalogItem& FindOrCreate(int32_t id);
   TCatalogItem& Add();  // ID = last ID + 1 (1 for an empty list)

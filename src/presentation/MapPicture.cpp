@@ -2,6 +2,7 @@
 #include "presentation/MapPicture.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "common/Error.h"
 #include "common/FileUtils.h"
@@ -19,13 +20,52 @@ constexpr int kTransparentLevel = 3;
 
 const TLcfEventPageItem* FirstPage(const TLcfEventItem& event) { return event.Pages.Items(0); }
 
+// A map unit's layers as stored.
+class TUnitTiles : public TMapTiles {
+public:
+  explicit TUnitTiles(const TLcfMap& map) : map_(map) {}
+  int LowerTileAt(int x, int y) const override { return map_.Lower.TileAt(x, y); }
+  int UpperTileAt(int x, int y) const override { return map_.Upper.TileAt(x, y); }
+
+private:
+  const TLcfMap& map_;
+};
+
 }  // namespace
 
 TMapPicture::TMapPicture(const TResourceFinder& resources) : chips_(resources), chars_(resources) {}
 
+void TMapPicture::SetChipSet(const TLcfChipSetItem* chipSet) {
+  record_ = chipSet;
+  chips_.SetChipSet(chipSet);
+}
+
+void TMapPicture::PrepareForPlay(const TLcfMap& map, const TLcfChipSetItem& chipSet) {
+  SetChipSet(&chipSet);
+  chips_.SetTransparent(true);
+  chars_.Transparent = true;
+  chars_.MarkAllIdle();
+  std::exception_ptr failure;
+  for (int i = 0; i < map.Events.Count(); ++i) {
+    const TLcfEventPage& pages = map.Events.Items(i)->Pages;
+    for (int p = 0; p < pages.Count(); ++p) {
+      const std::string& name = pages.Items(p)->CharSetName;
+      if (name.empty()) continue;
+      try {
+        chars_.AcquireCharSet(name);
+      } catch (...) {
+        failure = std::current_exception();
+        break;
+      }
+    }
+    if (failure) break;
+  }
+  chars_.PurgeIdle();
+  if (failure) std::rethrow_exception(failure);
+}
+
 void TMapPicture::Prepare(const TLcfMap& map, const TLcfChipSetItem& chipSet) {
-  record_ = &chipSet;
-  chips_.SetChipSet(&chipSet);
+  SetChipSet(&chipSet);
   chips_.SetTransparent(true);
   chars_.Transparent = true;
   chars_.MarkAllIdle();
@@ -52,18 +92,44 @@ bool TMapPicture::IsAbove(int tileId, bool upperLayer) const {
   return chip >= 0 && (record_->LowerPass(chip) & kAboveBit);
 }
 
-void TMapPicture::DrawTiles(TVeliskBoard& board, const TLcfMap& map, const TRect& cells, int x,
-                            int y, bool above, int frameCounter) {
+void TMapPicture::DrawTiles(TVeliskBoard& board, const TMapTiles& tiles, const TRect& cells,
+                            int x, int y, bool above, int frameCounter) {
   for (int row = cells.Top; row < cells.Bottom; ++row) {
     const int py = y + (row - cells.Top) * kCell;
     for (int col = cells.Left; col < cells.Right; ++col) {
       const int px = x + (col - cells.Left) * kCell;
-      const int lower = map.Lower.TileAt(col, row);
+      const int lower = tiles.LowerTileAt(col, row);
       if (IsAbove(lower, false) == above) chips_.DrawTile(board, px, py, lower, frameCounter);
-      const int upper = map.Upper.TileAt(col, row);
+      const int upper = tiles.UpperTileAt(col, row);
       if (IsAbove(upper, true) == above) chips_.DrawTile(board, px, py, upper, frameCounter);
     }
   }
+}
+
+void TMapPicture::DrawTiles(TVeliskBoard& board, const TLcfMap& map, const TRect& cells, int x,
+                            int y, bool above, int frameCounter) {
+  DrawTiles(board, TUnitTiles(map), cells, x, y, above, frameCounter);
+}
+
+void TMapPicture::DrawSprite(TVeliskBoard& board, int x, int y, const TSpriteLook& look,
+                             int frameCounter) {
+  if (look.CharSetName.empty()) {
+    chips_.SetOpacityLevel(look.TransparencyLevel);
+    chips_.DrawTile(board, x - 8, y - 16, 10000 + look.Index, frameCounter);
+    chips_.SetOpacityLevel(0);
+    return;
+  }
+  const std::string name(look.CharSetName);
+  int sheet = chars_.FindCharSet(name);
+  if (sheet < 0) sheet = chars_.AcquireCharSet(name);
+  // Without strength the colour does not matter; keeping it 0 spares rebuilding the colours.
+  const bool flash = look.FlashStrength != 0;
+  chars_.CharSheet(sheet).OverlayColor.SetColors(100, 100, 100, 100, flash ? look.FlashRed : 0,
+                                                 flash ? look.FlashGreen : 0,
+                                                 flash ? look.FlashBlue : 0, look.FlashStrength, true);
+  chars_.TransparencyLevel = look.TransparencyLevel;
+  chars_.DrawCharacter(board, x, y, look.BushMode, look.Pattern, look.Facing, look.Index, sheet);
+  chars_.TransparencyLevel = 0;
 }
 
 void TMapPicture::DrawEvents(TVeliskBoard& board, const TLcfMap& map, int layer, int x, int y,
@@ -82,20 +148,15 @@ void TMapPicture::DrawEvents(TVeliskBoard& board, const TLcfMap& map, int layer,
     // The anchor is the middle of the cell's bottom edge, as for characters on the field.
     const int ax = x + e->X * kCell + kCell / 2;
     const int ay = y + e->Y * kCell + kCell;
-    const int level = page.Transparent ? kTransparentLevel : 0;
-    if (page.CharSetName.empty()) {
-      chips_.SetOpacityLevel(level);
-      chips_.DrawTile(board, ax - 8, ay - 16, 10000 + page.CharSetIndex, frameCounter);
-      chips_.SetOpacityLevel(0);
-      continue;
-    }
-    const int sheet = chars_.FindCharSet(page.CharSetName);
-    if (sheet < 0) continue;
-    chars_.TransparencyLevel = level;
-    chars_.CharSheet(sheet).OverlayColor.ResetColors(true);
-    chars_.DrawCharacter(board, ax, ay, TLcfCharSetGraphic::kBushNone, page.Pattern, page.Direction,
-                         page.CharSetIndex, sheet);
-    chars_.TransparencyLevel = 0;
+    // A charset that could not be loaded was warned about in Prepare.
+    if (!page.CharSetName.empty() && chars_.FindCharSet(page.CharSetName) < 0) continue;
+    TSpriteLook look;
+    look.CharSetName = page.CharSetName;
+    look.Index = page.CharSetIndex;
+    look.Pattern = page.Pattern;
+    look.Facing = page.Direction;
+    look.TransparencyLevel = page.Transparent ? kTransparentLevel : 0;
+    DrawSprite(board, ax, ay, look, frameCounter);
   }
 }
 

@@ -1,9 +1,11 @@
-// Map pictures for authors: a whole map unit drawn at 16 pixels per cell, in the field's layer
-// order, with every event shown by its first page's graphic. Used by `kestel-data render` and
-// by the tile benchmark; the field scene has its own drawing with scrolling and panorama.
+// The map painter: tiles in the field's two passes and single characters, at 16 pixels per
+// cell. `kestel-data render` draws a whole map unit with it, every event shown by its first
+// page's graphic; the world draws the view of the current map through the same painter, with
+// its substituted tiles and its characters as they stand.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/VeliskSheet.h"
@@ -18,6 +20,26 @@ class TLcfMap;
 // Maps with more cells than this are refused rather than drawn into a huge board.
 inline constexpr int kMaxPictureCells = 500 * 500;
 
+// Where the tiles of a cell come from: a map unit's layers as stored, or the current map with
+// its substitutions. -1 (or any ID without a chip) outside the map draws nothing.
+class TMapTiles {
+public:
+  virtual ~TMapTiles() = default;
+  virtual int LowerTileAt(int x, int y) const = 0;
+  virtual int UpperTileAt(int x, int y) const = 0;
+};
+
+// How one character looks in this frame.
+struct TSpriteLook {
+  std::string_view CharSetName;  // empty: the character shows upper tile Index
+  int Index = 0;
+  int Pattern = 1;
+  int Facing = 2;
+  int TransparencyLevel = 0;  // 0-7
+  int BushMode = 0;
+  int FlashRed = 0, FlashGreen = 0, FlashBlue = 0, FlashStrength = 0;
+};
+
 class TMapPicture {
 public:
   explicit TMapPicture(const TResourceFinder& resources);
@@ -26,12 +48,23 @@ public:
   // the charset of every event's first page; a charset that cannot be loaded is noted in
   // Warnings and its events are left out.
   void Prepare(const TLcfMap& map, const TLcfChipSetItem& chipSet);
+  // For play: the chipset as above; the charsets of every page of every event are cached and
+  // what no page uses any more is purged. A charset that cannot be loaded is raised, after the
+  // purge.
+  void PrepareForPlay(const TLcfMap& map, const TLcfChipSetItem& chipSet);
+  // Another chipset record (its picture loaded when the name changed; errors raised).
+  void SetChipSet(const TLcfChipSetItem* chipSet);
 
   // Draws tiles of the cells (left, top) to (right, bottom) exclusive of `map` with the cell
   // (left, top) at board position (x, y): the tiles below the characters when `above` is false,
   // else the tiles marked to be drawn over them (passage bit 0x10).
+  void DrawTiles(TVeliskBoard& board, const TMapTiles& tiles, const TRect& cells, int x, int y,
+                 bool above, int frameCounter);
   void DrawTiles(TVeliskBoard& board, const TLcfMap& map, const TRect& cells, int x, int y,
                  bool above, int frameCounter);
+  // Draws one character so that (x, y) is the middle of its sprite's bottom edge (a tile
+  // character: of its tile's). A charset not cached yet is loaded first (errors raised).
+  void DrawSprite(TVeliskBoard& board, int x, int y, const TSpriteLook& look, int frameCounter);
   // Draws the events of one layer (0 below, 1 with, 2 above the characters) at 16 pixels per
   // cell from board position (x, y), sorted by row, then column.
   void DrawEvents(TVeliskBoard& board, const TLcfMap& map, int layer, int x, int y, int frameCounter);

@@ -1,0 +1,9 @@
+kestel_bench(bench_world
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/world/WorldBench.cpp
+  DEPS kestel_engine)
+# The test world and the demo game's tiles and sprites, which the build generates.
+target_include_directories(bench_world PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_compile_definitions(bench_world PRIVATE KESTEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+if(TARGET demo_game)
+  add_dependencies(bench_world demo_game)
+endif()
