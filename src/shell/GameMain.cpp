@@ -153,7 +153,11 @@ void TFormLcfGameMain::FormCreate() {
     platform::Warn(w);
   Draw.SetScreenMode(Mode.WindowMode || CommandLine.window ? TScreenMode::smWindow
                                                             : TScreenMode::smFullScreen);
-  Draw.SetWindowScale(CommandLine.scale);
+  if (CommandLine.scale > 0) {
+    // F5 then switches to the other of 320 x 240 and 640 x 480.
+    Draw.SetScreenZoom(CommandLine.scale >= 2);
+    Draw.SetWindowScale(CommandLine.scale);
+  }
   // The player and the game live apart here, so the question is whether the game folder can
   // take a new file, asked by making one (write bits say nothing to root or on a read-only
   // mount).
