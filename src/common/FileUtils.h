@@ -17,6 +17,9 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
 
 bool FileExists(const std::string& path);
+// Whether `folder` can take a new file, found out by creating one and removing it again (a
+// read-only mount refuses even root, whom permission bits do not stop).
+bool CanCreateFileIn(const std::string& folder);
 bool DirectoryExists(const std::string& path);
 
 // Returns `path` with a trailing '/' (added only when missing; "" stays "").

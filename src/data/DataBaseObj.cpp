@@ -69,7 +69,7 @@ void TLcfGameDatabase::LoadDatabase(const std::string& gameFolder) {
 }
 
 void TLcfGameDatabase::LoadFromStream(TByteReader& stream) {
-  ReadSignature(stream, build::kDatabaseSignature);
+  ReadSignature(stream, build::kDatabaseSignature, "KESTEL_DATABASE_SIGNATURE");
   KeptChunks.clear();
   while (!stream.AtEnd()) {
     uint32_t chunk = stream.ReadCompressed();

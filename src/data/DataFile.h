@@ -15,8 +15,11 @@ namespace kestel {
 // concatenation when no entry matches, so opening it reports the missing file.
 std::string GameFilePath(const std::string& gameFolder, const std::string& name);
 
-// Reads the length-prefixed signature and raises the bare EStreamRead when it differs.
-void ReadSignature(TByteReader& stream, const char* signature);
+// Reads the length-prefixed signature and raises EStreamRead ("Stream read error") when it
+// differs. With `setting`, the build setting that chose `signature`, the message goes on to say
+// what the file holds and what this build expects: the first error anyone meets whose games
+// come from another editor version.
+void ReadSignature(TByteReader& stream, const char* signature, const char* setting = nullptr);
 void WriteSignature(TByteWriter& stream, const char* signature);
 
 // Reads `path` whole and runs `parse` over it; a read error or another data error raised while

@@ -42,7 +42,7 @@ std::string TLcfBaseMapUnit::FileName(int id) {
 
 void TLcfBaseMapUnit::LoadFile(TByteReader& stream) {
   Clear();
-  ReadSignature(stream, build::kMapUnitSignature);
+  ReadSignature(stream, build::kMapUnitSignature, "KESTEL_MAPUNIT_SIGNATURE");
   LoadFromStream(stream);
 }
 

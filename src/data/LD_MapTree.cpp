@@ -60,7 +60,7 @@ void TLcfMapIndex::LoadMapTree(const std::string& gameFolder) {
 }
 
 void TLcfMapIndex::LoadFile(TByteReader& stream) {
-  ReadSignature(stream, build::kMapTreeSignature);
+  ReadSignature(stream, build::kMapTreeSignature, "KESTEL_MAPTREE_SIGNATURE");
   LoadFromStream(stream);
   TreeOrder.clear();
   uint32_t n = stream.ReadCount(1, "tree order");

@@ -242,7 +242,7 @@ void TLcfgSystem::RefreshFace() {
     face_.Clear();
     return;
   }
-  const std::string path = resources_.FindResourceFile(FaceName, "FaceSet", TResourceKind::Images);
+  const std::string path = resources_.RequireResourceFile(FaceName, "FaceSet", TResourceKind::Images);
   face_.LoadFromFile(path, FaceIndex % 4 * kFaceSize, FaceIndex / 4 * kFaceSize, true);
   if (FaceFlipped) face_.Mirror();
 }

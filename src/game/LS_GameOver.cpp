@@ -17,7 +17,7 @@ void TLcfGameOverScene::Step() {
     // An empty name leaves the sheet cleared: a black screen.
     const std::string& name = Game.Database->System.GameOverName;
     if (!name.empty())
-      Sheet.LoadFromFile(Game.Resources.FindResourceFile(name, "GameOver", TResourceKind::Images), true);
+      Sheet.LoadFromFile(Game.Resources.RequireResourceFile(name, "GameOver", TResourceKind::Images), true);
     Entered = true;
     FadeIn(1);  // 100 frames from black; keys pressed meanwhile are dropped when it ends
   }

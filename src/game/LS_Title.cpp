@@ -68,7 +68,7 @@ void TLcfTitleScene::LoadTitlePicture() {
   sheetLoaded_ = false;
   const std::string& name = Game.Database->System.TitleName;
   if (name.empty()) return;
-  Sheet.LoadFromFile(Game.Resources.FindResourceFile(name, "Title", TResourceKind::Images), true);
+  Sheet.LoadFromFile(Game.Resources.RequireResourceFile(name, "Title", TResourceKind::Images), true);
   sheetLoaded_ = true;
 }
 

@@ -21,7 +21,7 @@ void TVeliskDraw::SetFrameRate(int value) {
 void TVeliskDraw::SetMaxLag(int value) { maxLag_ = value < 2 ? 1 : value; }
 
 void TVeliskDraw::Initialize() {
-  platform_.OpenWindow(caption_, {screenMode_ == TScreenMode::smFullScreen, screenZoom_});
+  platform_.OpenWindow(caption_, {screenMode_ == TScreenMode::smFullScreen, screenZoom_, windowScale_});
   windowOpen_ = true;
 }
 
@@ -31,7 +31,8 @@ void TVeliskDraw::SetCaption(const std::string& caption) {
 }
 
 void TVeliskDraw::ApplyScreenMode() {
-  if (windowOpen_) platform_.SetScreen({screenMode_ == TScreenMode::smFullScreen, screenZoom_});
+  if (windowOpen_)
+    platform_.SetScreen({screenMode_ == TScreenMode::smFullScreen, screenZoom_, windowScale_});
 }
 
 void TVeliskDraw::SetScreenMode(TScreenMode mode) {
@@ -44,6 +45,7 @@ void TVeliskDraw::SetScreenMode(TScreenMode mode) {
 void TVeliskDraw::SetScreenZoom(bool zoom) {
   if (zoom == screenZoom_) return;
   screenZoom_ = zoom;
+  windowScale_ = 0;
   ApplyScreenMode();
   if (windowOpen_) ResetTiming();
 }
@@ -62,6 +64,10 @@ void TVeliskDraw::Present() {
 int TVeliskDraw::Lag() {
   const double lag = (static_cast<double>(Elapsed() - frameBase_) - frameIndex_ * frameMs_) / frameMs_;
   return static_cast<int>(std::nearbyint(lag));  // default rounding: halves to even
+}
+
+bool TVeliskDraw::DrawDue() {
+  return Lag() < maxLag_ / 2 && (!fast_ || frameSlot_ % 4 == 0);
 }
 
 void TVeliskDraw::ResetTiming() {
@@ -92,17 +98,24 @@ void TVeliskDraw::WaitForSlot() {
 
 void TVeliskDraw::WaitFrame() {
   const int64_t slot = frameSlot_;
+  inputFrame_ = slot + 1;
   if (observer_) observer_->OnWaitBegin(slot);
   for (;;) {
-    platform_.Sleep(1);
-    if (Lag() > maxLag_) ResetTiming();
-    const int64_t t0 = Elapsed();
-    WaitForSlot();
-    if (++frameIndex_ >= frameRate_) {
-      frameBase_ += 1000;
-      frameIndex_ = 0;
+    if (fast_ && !platform_.Headless()) {
+      // Not waited for; the schedule starts afresh so that leaving fast mode does not stall.
+      PumpMessages();
+      ResetTiming();
+    } else {
+      platform_.Sleep(1);
+      if (Lag() > maxLag_) ResetTiming();
+      const int64_t t0 = Elapsed();
+      WaitForSlot();
+      if (++frameIndex_ >= frameRate_) {
+        frameBase_ += 1000;
+        frameIndex_ = 0;
+      }
+      if (Elapsed() - t0 > 2 * frameMs_) ResetTiming();
     }
-    if (Elapsed() - t0 > 2 * frameMs_) ResetTiming();
     if (active_) break;
     // Inactive: the game stands still until a message brings it back.
     platform_.PumpEvents(*this, 250);
@@ -114,9 +127,10 @@ void TVeliskDraw::WaitFrame() {
 }
 
 void TVeliskDraw::OnKey(const platform::KeyEvent& event) {
-  if (OnKeyEvent) OnKeyEvent(event);
-  if (!event.down || !inMain_) return;
   using namespace platform::vk;
+  if (OnKeyEvent) OnKeyEvent(event);
+  if (event.vk == Tab) fast_ = event.down;
+  if (!event.down || !inMain_) return;
   if ((event.vk == F4 && !event.alt) || (event.vk == Return && event.alt))
     ToggleScreenMode();
   else if (event.vk == F5)
@@ -127,6 +141,7 @@ void TVeliskDraw::OnKey(const platform::KeyEvent& event) {
 
 void TVeliskDraw::OnActivate(bool active) {
   active_ = active;
+  if (!active) fast_ = false;  // the release of Tab goes elsewhere
   if (OnActiveChange) OnActiveChange(active);
 }
 

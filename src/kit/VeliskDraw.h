@@ -57,6 +57,8 @@ public:
   void SetScreenMode(TScreenMode mode);
   bool ScreenZoom() const { return screenZoom_; }
   void SetScreenZoom(bool zoom);
+  // The window opens at `scale` times 320 x 240 (0: by the zoom); F5 returns to the zoom sizes.
+  void SetWindowScale(int scale) { windowScale_ = scale; }
   bool UseMovie = true;
 
   std::function<void()> OnMain;
@@ -64,7 +66,8 @@ public:
   std::function<void(const platform::KeyEvent&)> OnKeyEvent;
   std::function<void(bool active)> OnActiveChange;
 
-  // Opens the window in the current screen mode. The caption is set later by SetCaption.
+  // Opens the window in the current screen mode. The caption is set later by SetCaption. Raises
+  // Error naming the reason when no window can be opened.
   void Initialize();
   void SetCaption(const std::string& caption);
   const std::string& Caption() const { return caption_; }
@@ -76,6 +79,14 @@ public:
   void Present();
   void WaitFrame();
   int Lag();
+  // Whether this frame is drawn: the loop is fewer than MaxLag div 2 frames late, and in fast
+  // mode only every fourth frame.
+  bool DrawDue();
+  // Fast mode, while Tab is held: frames are not waited for (where waiting costs real time) and
+  // only every fourth is drawn; the game's logic runs frame by frame as ever.
+  bool FastMode() const { return fast_; }
+  // The frame whose input update sees a key event arriving now (the frame after the wait).
+  int64_t InputFrame() const { return inputFrame_; }
   void ResetTiming();
   void PumpMessages();
   [[noreturn]] void RequestReset();
@@ -115,7 +126,10 @@ private:
   int maxLag_ = 4;
   TScreenMode screenMode_ = TScreenMode::smFullScreen;
   bool screenZoom_ = false;
+  int windowScale_ = 0;
   bool windowOpen_ = false;
+  bool fast_ = false;
+  int64_t inputFrame_ = 0;
   int64_t start_ = 0;
   int64_t frameBase_ = 0;
   int frameIndex_ = 0;

@@ -1,5 +1,5 @@
-// LoadImageFile: reads a picture in any of the three formats, chosen by its first four bytes
-// (never by the name): PNG, "XYZ1", anything else BMP.
+// LoadImageFile: reads a picture in any of the three formats, chosen by its first bytes (never
+// by the name): PNG, "XYZ1", "BM"; anything else is refused as none of them.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "platform/HeadlessPlatform.h"
 
-#include <cstdio>
+#include "platform/Warning.h"
 
 namespace kestel::platform {
 
-void HeadlessPlatform::ShowMessage(const std::string& caption, const std::string& text, bool) {
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+void HeadlessPlatform::ShowMessage(const std::string&, const std::string& text, bool) {
+  PrintMessage(text);
 }
 
 std::unique_ptr<Platform> CreateHeadlessPlatform() { return std::make_unique<HeadlessPlatform>(); }

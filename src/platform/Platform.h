@@ -16,7 +16,7 @@ namespace vk {
 inline constexpr int LButton = 1, RButton = 2, Back = 8, Tab = 9, Return = 13, Shift = 16,
                      Control = 17, Alt = 18, Escape = 27, Space = 32, Left = 37, Up = 38,
                      Right = 39, Down = 40, Insert = 45, Numpad0 = 96, F1 = 112, F4 = 115,
-                     F5 = 116, F9 = 120, F10 = 121, F12 = 123;
+                     F5 = 116, F8 = 119, F9 = 120, F10 = 121, F12 = 123;
 inline constexpr int Letter(char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 inline constexpr int Numpad(int n) { return Numpad0 + n; }
 inline constexpr int kCount = 256;
@@ -48,6 +48,7 @@ struct JoystickState {
 struct ScreenSetup {
   bool fullScreen = false;
   bool zoom = true;  // window: 640 x 480 instead of 320 x 240
+  int scale = 0;     // window: this many times 320 x 240 instead (0: by the zoom)
 };
 
 class Platform {
@@ -67,7 +68,9 @@ public:
   // that long for one to arrive (never spinning); the headless clock simply moves on by it.
   virtual void PumpEvents(EventSink& sink, uint32_t timeoutMs) = 0;
 
-  // The main window. OpenWindow may be called once; later calls only change the setup.
+  // The main window. OpenWindow may be called once; later calls only change the setup. It
+  // raises kestel::Error naming the reason when no window can be opened (no display, a video
+  // driver that fails). The user may resize the window; the picture then scales to fit.
   virtual void OpenWindow(const std::string& caption, const ScreenSetup& setup) = 0;
   virtual void SetCaption(const std::string& caption) = 0;
   virtual void SetScreen(const ScreenSetup& setup) = 0;

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "common/Error.h"
 #include "platform/Platform.h"
+#include "platform/ScreenFit.h"
+#include "platform/Warning.h"
 
 namespace kestel::platform {
 
@@ -53,13 +56,35 @@ int VirtualKeyOf(SDL_Keycode k) {
   }
 }
 
+bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+// Starts SDL's video or raises why it cannot. Without a display SDL would fall back to an
+// invisible off-screen driver and the game would run unseen; only a driver asked for by name
+// (SDL_VIDEODRIVER, for example "dummy" in tests or "KMSDRM" on a console) is taken then.
+void OpenVideo() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool named = asked && *asked;
+  if (!named && !HasDisplay())
+    throw Error("cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set); "
+                "--headless plays without one");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw Error(std::string("cannot open a window: the video driver failed (") + SDL_GetError() +
+                ")");
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!named && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw Error("cannot open a window: no display (only the invisible \"" + driver +
+                "\" video driver starts); --headless plays without one");
+  }
+}
+
 bool DialogsAllowed() {
   const char* off = std::getenv("KESTEL_NO_DIALOGS");
   if (off && *off && std::string(off) != "0") return false;
   // Under Xvfb a message box blocks forever; CI sets CI=true.
   const char* ci = std::getenv("CI");
   if (ci && *ci) return false;
-  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  return HasDisplay();
 }
 
 class SdlPlatform : public Platform {
@@ -96,18 +121,15 @@ public:
       SetScreen(setup);
       return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      std::fprintf(stderr, "kestel: no video output (%s)\n", SDL_GetError());
-      return;
-    }
+    OpenVideo();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    const int w = setup.zoom ? 2 * kBoardW : kBoardW, h = setup.zoom ? 2 * kBoardH : kBoardH;
+    int w = 0, h = 0;
+    WindowSize(setup.scale, setup.zoom, w, h);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (setup.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               w, h, setup.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!window_) {
-      std::fprintf(stderr, "kestel: cannot open a window (%s)\n", SDL_GetError());
-      return;
-    }
+                               w, h, flags);
+    if (!window_) throw Error(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window_, kBoardW / 2, kBoardH / 2);
     // Default: scale into the window's own surface (cheapest where there is no GPU, and a few
     // per cent of one core at most); KESTEL_PRESENT=gpu uses a renderer and a texture instead.
     const char* mode = std::getenv("KESTEL_PRESENT");
@@ -136,7 +158,8 @@ public:
     if (setup.fullScreen != setup_.fullScreen)
       SDL_SetWindowFullscreen(window_, setup.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!setup.fullScreen) {
-      const int w = setup.zoom ? 2 * kBoardW : kBoardW, h = setup.zoom ? 2 * kBoardH : kBoardH;
+      int w = 0, h = 0;
+      WindowSize(setup.scale, setup.zoom, w, h);
       SDL_SetWindowSize(window_, w, h);
       SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
@@ -183,22 +206,19 @@ public:
   }
 
   void ShowMessage(const std::string& caption, const std::string& text, bool error) override {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    PrintMessage(text);  // the caption is the box's alone
     if (DialogsAllowed())
       SDL_ShowSimpleMessageBox(error ? SDL_MESSAGEBOX_ERROR : 0, caption.c_str(), text.c_str(),
                                window_);
   }
 
 private:
-  // Window: the board fills the window (320 x 240 or 640 x 480). Full screen: scaled to fit the
-  // desktop with its aspect kept and black bars around it.
+  // The largest 4:3 rectangle of the output, black bars around it (window and full screen).
   SDL_Rect DestRect() const {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    if (!setup_.fullScreen) return SDL_Rect{0, 0, ow, oh};
-    const double scale = std::min(ow / double(kBoardW), oh / double(kBoardH));
-    const int w = static_cast<int>(kBoardW * scale), h = static_cast<int>(kBoardH * scale);
-    return SDL_Rect{(ow - w) / 2, (oh - h) / 2, w, h};
+    const FitRect r = FitPicture(ow, oh);
+    return SDL_Rect{r.x, r.y, r.w, r.h};
   }
 
   // Scales and converts the board straight into the window's surface: no renderer at all.
@@ -223,13 +243,8 @@ private:
       }
     }
     const int ow = surface->w, oh = surface->h;
-    int w = ow, h = oh;
-    if (setup_.fullScreen) {
-      const double scale = std::min(ow / double(kBoardW), oh / double(kBoardH));
-      w = static_cast<int>(kBoardW * scale);
-      h = static_cast<int>(kBoardH * scale);
-    }
-    const int x0 = (ow - w) / 2, y0 = (oh - h) / 2;
+    const FitRect fit = FitPicture(ow, oh);
+    const int w = fit.w, h = fit.h, x0 = fit.x, y0 = fit.y;
     if (int(xmap_.size()) != w) {
       xmap_.resize(size_t(w));
       for (int x = 0; x < w; ++x) xmap_[size_t(x)] = x * kBoardW / w;

@@ -1,5 +1,6 @@
 #include "platform/Warning.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -20,7 +21,18 @@ void Warn(const std::string& text) {
     Sink()(text);
     return;
   }
-  std::fprintf(stderr, "kestel: %s\n", text.c_str());
+  PrintMessage(text);
+}
+
+void PrintMessage(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  do {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    out += "kestel: " + text.substr(start, end - start) + "\n";
+    start = end + 1;
+  } while (start < text.size());
+  std::fputs(out.c_str(), stderr);
 }
 
 WarningCapture::WarningCapture(std::function<void(const std::string&)> sink)

@@ -37,7 +37,7 @@ int TLcfCharSetGraphic::AcquireCharSet(const std::string& name) {
   entries_.push_back({name, true, std::make_unique<TVeliskSheet>(kWidth, kHeight)});
   const int index = Count() - 1;
   entries_.back().Sheet->LoadFromFile(
-      resources_.FindResourceFile(name, "CharSet", TResourceKind::Images), true);
+      resources_.RequireResourceFile(name, "CharSet", TResourceKind::Images), true);
   return index;
 }
 

@@ -189,7 +189,7 @@ void TLcfChipSetGraphic::LoadChipSet(const std::string& name) {
   sheet_.Clear();
   try {
     if (!name.empty())
-      sheet_.LoadFromFile(resources_.FindResourceFile(name, "ChipSet", TResourceKind::Images), true);
+      sheet_.LoadFromFile(resources_.RequireResourceFile(name, "ChipSet", TResourceKind::Images), true);
     fileName_ = name;
   } catch (const Error&) {
     fileName_.clear();

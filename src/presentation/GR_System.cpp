@@ -34,7 +34,7 @@ TLcfSystemGraphic::TLcfSystemGraphic(const TResourceFinder& resources, const TCo
 }
 
 void TLcfSystemGraphic::LoadSystemGraphic(const std::string& name) {
-  const std::string path = resources_.FindResourceFile(name, "System", TResourceKind::Images);
+  const std::string path = resources_.RequireResourceFile(name, "System", TResourceKind::Images);
   skin_.LoadFromFile(path, true);
 }
 

@@ -20,12 +20,21 @@ T ParseNumber(const std::string& option, const std::string& text) {
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   TCommandLine cl;
+  cl.arguments = args;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
+    if (arg == "-h") {
+      cl.help = true;
+      continue;
+    }
+    if (arg.empty() || arg[0] != '-') {
+      if (cl.positional.size() == kMaxPositional)
+        throw UsageError("unexpected argument '" + arg +
+                         "': at most MODE HideTitle Window TROOP are taken");
       cl.positional.push_back(arg);
       continue;
     }
+    if (arg.size() < 3 || arg[1] != '-') throw UsageError("unknown option " + arg);
     std::string name = arg, value;
     bool hasValue = false;
     if (const size_t eq = arg.find('='); eq != std::string::npos) {
@@ -61,10 +70,21 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--audio-log") cl.audioLog = takeValue();
     else if (name == "--seed") cl.seed = ParseNumber<uint64_t>(name, takeValue());
     else if (name == "--encoding") cl.encoding = takeValue();
+    else if (name == "--scale") {
+      cl.scale = ParseNumber<int>(name, takeValue());
+      if (cl.scale < 1 || cl.scale > kMaxScale)
+        throw UsageError("--scale: N runs from 1 to " + std::to_string(kMaxScale));
+    } else if (name == "--record") cl.recordFile = takeValue();
     else if (name == "--help") { noValue(); cl.help = true; }
     else if (name == "--version") { noValue(); cl.version = true; }
     else throw UsageError("unknown option " + name);
   }
+  for (const TScreenshotRequest& shot : cl.screenshots)
+    if (cl.frames >= 0 && shot.frame >= cl.frames)
+      throw UsageError("--screenshot " + std::to_string(shot.frame) + ":" + shot.path +
+                       ": the run stops after " + std::to_string(cl.frames) +
+                       " frames (--frames), so frame " + std::to_string(shot.frame) +
+                       " is never shown");
   return cl;
 }
 
@@ -79,6 +99,15 @@ TStartupFlags EvaluateArguments(const std::vector<std::string>& positional,
   f.WindowMode = arg(3) == "Window";
   f.TroopArgument = arg(4);
   return f;
+}
+
+std::string UnknownModeWarning(const std::vector<std::string>& positional,
+                               const std::string& testPlayKeyword) {
+  if (positional.empty() || positional[0].empty()) return "";
+  const std::string& mode = positional[0];
+  if (mode == "BattleTest" || mode == testPlayKeyword) return "";
+  return "warning: \"" + mode + "\" is not a mode (BattleTest or " + testPlayKeyword +
+         "); playing normally";
 }
 
 const char* UsageText() {
@@ -103,7 +132,11 @@ const char* UsageText() {
          "  --audio-log PATH      log every audio call with its arguments\n"
          "  --seed N              seed of the random stream\n"
          "  --encoding CP         code page of the game's text (932 or 1252)\n"
-         "  --help, --version\n";
+         "  --scale N             open the window at N times 320 x 240 (1 to 8)\n"
+         "  --record FILE         write every key press and release as scripted input\n"
+         "  -h, --help, --version\n"
+         "\n"
+         "Keys beyond the game's own: F8 saves a screenshot, Tab held runs the game fast.\n";
 }
 
 }  // namespace kestel

@@ -33,16 +33,29 @@ struct TCommandLine {
   std::string audioLog;          // --audio-log PATH
   std::optional<uint64_t> seed;  // --seed N
   std::string encoding;          // --encoding CP
+  int scale = 0;                 // --scale N: the window opens at N times 320 x 240; 0: unset
+  std::string recordFile;        // --record FILE
   bool help = false;
   bool version = false;
   std::vector<std::string> positional;
+  std::vector<std::string> arguments;  // the whole line as given
 };
 
-// Raises UsageError for an unknown option, a missing or malformed value.
+// The most positional arguments: MODE HideTitle Window TROOP.
+inline constexpr size_t kMaxPositional = 4;
+inline constexpr int kMaxScale = 8;
+
+// Raises UsageError for an unknown option (any other word starting with "-"), a missing or
+// malformed value, more than four positional words, and a screenshot the frame limit never
+// reaches.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 TStartupFlags EvaluateArguments(const std::vector<std::string>& positional,
                                 const std::string& testPlayKeyword);
+
+// The warning for a first positional word that selects no mode, or "" when it does (or is empty).
+std::string UnknownModeWarning(const std::vector<std::string>& positional,
+                               const std::string& testPlayKeyword);
 
 const char* UsageText();
 

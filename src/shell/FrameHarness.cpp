@@ -12,14 +12,33 @@ namespace kestel {
 
 using namespace platform::vk;
 
+namespace {
+
+struct TKeyName {
+  const char* Name;
+  int Vk;
+};
+
+// The key names of scripted input; a name stands for the first key of its logical button.
+constexpr TKeyName kKeyNames[] = {
+    {"down", Down},          {"left", Left},         {"right", Right},   {"up", Up},
+    {"decision", Letter('Z')}, {"cancel", Letter('X')}, {"shift", Shift}, {"ctrl", Control},
+    {"alt", Alt},            {"enter", Return},      {"tab", Tab},       {"f4", F4},
+    {"f5", F5},              {"f8", F8},             {"f9", F9},         {"f10", F10},
+    {"f12", F12},            {"mouseleft", LButton}, {"mouseright", RButton}};
+
+}  // namespace
+
 int ScriptedKeyCode(const std::string& name) {
-  static const std::map<std::string, int> kKeys = {
-      {"down", Down},     {"left", Left},       {"right", Right},       {"up", Up},
-      {"decision", Letter('Z')}, {"cancel", Letter('X')}, {"shift", Shift}, {"ctrl", Control},
-      {"alt", Alt},       {"enter", Return},    {"f4", F4},             {"f5", F5},
-      {"f9", F9},         {"f10", F10},         {"f12", F12}};
-  const auto it = kKeys.find(name);
-  return it == kKeys.end() ? 0 : it->second;
+  for (const TKeyName& k : kKeyNames)
+    if (name == k.Name) return k.Vk;
+  return 0;
+}
+
+std::string ScriptedKeyName(int vk) {
+  for (const TKeyName& k : kKeyNames)
+    if (vk == k.Vk) return k.Name;
+  return "";
 }
 
 std::vector<TScriptedKeyEvent> ParseScriptedInput(const std::string& text,
@@ -51,19 +70,25 @@ std::vector<TScriptedKeyEvent> ParseScriptedInput(const std::string& text,
     const int key = ScriptedKeyCode(keyText);
     if (!key) fail("unknown key '" + keyText + "'");
     const int64_t hold = holdText.empty() ? 1 : number(holdText, "hold");
-    if (hold == 0) fail("hold must be at least 1 frame");
     holds[key].push_back({frame, frame + hold});
   }
-  std::vector<TScriptedKeyEvent> events;
+  // Within a frame: releases that end a hold, then presses, then the releases of taps (a hold
+  // of 0: pressed and let go before the frame reads its input), so every press is seen anew.
+  struct TOrdered {
+    TScriptedKeyEvent Event;
+    int Order;
+  };
+  std::vector<TOrdered> ordered;
   for (auto& [vkCode, spans] : holds) {
     const int key = vkCode;  // a structured binding cannot be captured in C++20
     std::sort(spans.begin(), spans.end());
     int64_t from = spans[0].first, to = spans[0].second;
     auto emit = [&] {
-      events.push_back({from, key, true});
-      events.push_back({to, key, false});
+      ordered.push_back({{from, key, true}, 1});
+      ordered.push_back({{to, key, false}, to == from ? 2 : 0});
     };
     for (size_t i = 1; i < spans.size(); ++i) {
+      // A tap inside a hold changes nothing; one where the hold ends is a press of its own.
       if (spans[i].first < to) to = std::max(to, spans[i].second);
       else {
         emit();
@@ -73,10 +98,11 @@ std::vector<TScriptedKeyEvent> ParseScriptedInput(const std::string& text,
     }
     emit();
   }
-  // Releases before presses within a frame, so a key released and pressed again is seen anew.
-  std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) {
-    return a.frame != b.frame ? a.frame < b.frame : (!a.down && b.down);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const TOrdered& a, const TOrdered& b) {
+    return a.Event.frame != b.Event.frame ? a.Event.frame < b.Event.frame : a.Order < b.Order;
   });
+  std::vector<TScriptedKeyEvent> events;
+  for (const TOrdered& o : ordered) events.push_back(o.Event);
   return events;
 }
 

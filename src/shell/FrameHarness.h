@@ -19,13 +19,16 @@ struct TScriptedKeyEvent {
 };
 
 // Parses scripted input: one "FRAME KEY [HOLD]" a line, '#' starts a comment. KEY is held from
-// FRAME for HOLD frames (default 1). Overlapping holds of one key merge. Raises UsageError
-// naming the file and line on a bad line. Result sorted by frame.
+// FRAME for HOLD frames (default 1); a HOLD of 0 is a tap, pressed and released before FRAME
+// reads its input. Overlapping holds of one key merge. Raises UsageError naming the file and
+// line on a bad line. Result sorted by frame.
 std::vector<TScriptedKeyEvent> ParseScriptedInput(const std::string& text,
                                                   const std::string& fileName);
 
 // Virtual-key code for a scripted key name, 0 when unknown.
 int ScriptedKeyCode(const std::string& name);
+// The scripted name of a virtual-key code, "" when it has none.
+std::string ScriptedKeyName(int vk);
 
 class TFrameHarness : public TFrameObserver {
 public:

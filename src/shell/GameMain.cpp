@@ -3,10 +3,12 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <sys/stat.h>
+#include <filesystem>
 
 #include "common/Error.h"
 #include "common/FileUtils.h"
+#include "data/DataBaseObj.h"
+#include "kit/VeliskPng.h"
 #include "platform/Warning.h"
 #include "shell/GameScenes.h"
 #include "shell/IniFile.h"
@@ -55,16 +57,20 @@ TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TCommandL
       exePath_(exePath) {
   Draw.SetFrameObserver(&Harness);
   SaveData.Clock = [&platform] { return SaveTimeOf(platform.LocalTime()); };
+  Seed = commandLine.seed ? *commandLine.seed
+                          : static_cast<uint64_t>(
+                                std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 TFormLcfGameMain::~TFormLcfGameMain() {
+  if (Recorder) Recorder->Finish(Draw.InputFrame());
   if (Input) Melvane.MelvaneRelease();
 }
 
 int TFormLcfGameMain::Execute() {
   if (!CheckEntry()) return 1;
-  FormCreate();
   try {
+    FormCreate();
     FormShow();
   } catch (const std::exception& e) {
     Draw.HandleException(e);
@@ -81,19 +87,54 @@ int TFormLcfGameMain::Execute() {
 }
 
 bool TFormLcfGameMain::CheckEntry() {
+  // Before anything else: without a database there is no game here at all, whatever the
+  // package and INI files say.
+  if (!FindNoCase(GameFolder, TLcfGameDatabase::kFileName)) {
+    Platform.ShowMessage("Vorlen", "no game in " + GameFolder + ": it has no " +
+                                       TLcfGameDatabase::kFileName +
+                                       " (--game DIR names the game folder)", false);
+    return false;
+  }
   EnsureUserSettings();
   const bool fullPackage = GameIni(GameFolder, "KESTEL.ini").ReadBool("KESTEL", "FullPackageFlag", false);
   const std::string package = Resources.PackageFolder();
   if (!fullPackage && package.empty()) {
-    Platform.ShowMessage("Vorlen", "RunTime Package not found. Install Ressa.exe", false);
+    Platform.ShowMessage("Vorlen",
+                         "RunTime Package not found. Install Ressa.exe\n"
+                         "On this system the package folder is RuntimePackagePath in section "
+                         "[Vorlen] of " + UserSettingsPath() +
+                             ", or the environment variable KESTEL_RUNTIME_PACKAGE_PATH",
+                         false);
     return false;
   }
   if (!Melvane.OpenLog(CommandLine.audioLog)) {
     Platform.ShowMessage("Vorlen", "cannot write the audio log " + CommandLine.audioLog, false);
     return false;
   }
+  if (!OpenRecording()) return false;
   if (!Melvane.Load(package)) {
     Platform.ShowMessage("Vorlen", "Melvane.dll not found", false);
+    return false;
+  }
+  return true;
+}
+
+bool TFormLcfGameMain::OpenRecording() {
+  if (CommandLine.recordFile.empty()) return true;
+  // How to replay it: the same game and positional words, headless, with this seed.
+  std::string replay = "kestel --headless --seed " + std::to_string(Seed) + " --game " +
+                       GameFolder + " --input " + CommandLine.recordFile;
+  if (!CommandLine.encoding.empty()) replay += " --encoding " + CommandLine.encoding;
+  for (const std::string& word : CommandLine.positional) replay += " " + (word.empty() ? "\"\"" : word);
+  std::string given = "kestel";
+  for (const std::string& arg : CommandLine.arguments) given += " " + arg;
+  try {
+    Recorder = std::make_unique<TInputRecorder>(
+        CommandLine.recordFile,
+        "kestel input recording\nseed " + std::to_string(Seed) + "\ncommand line: " + given +
+            "\nreplay: " + replay);
+  } catch (const FileError& e) {
+    Platform.ShowMessage("Vorlen", std::string("cannot write the input recording ") + e.what(), false);
     return false;
   }
   return true;
@@ -107,12 +148,20 @@ void TFormLcfGameMain::FormCreate() {
   Draw.UseMovie = true;
 
   Mode = EvaluateArguments(CommandLine.positional, build::kTestPlayKeyword);
+  if (const std::string w = UnknownModeWarning(CommandLine.positional, build::kTestPlayKeyword);
+      !w.empty())
+    platform::Warn(w);
   Draw.SetScreenMode(Mode.WindowMode || CommandLine.window ? TScreenMode::smWindow
                                                             : TScreenMode::smFullScreen);
-  // The read-only attribute: no write bit at all (access() would say yes to root regardless).
-  struct stat st;
-  ExeReadOnly = !exePath_.empty() && ::stat(exePath_.c_str(), &st) == 0 &&
-                (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  if (CommandLine.scale > 0) {
+    // F5 then switches to the other of 320 x 240 and 640 x 480.
+    Draw.SetScreenZoom(CommandLine.scale >= 2);
+    Draw.SetWindowScale(CommandLine.scale);
+  }
+  // The player and the game live apart here, so the question is whether the game folder can
+  // take a new file, asked by making one (write bits say nothing to root or on a read-only
+  // mount).
+  ExeReadOnly = !CanCreateFileIn(GameFolder);
 
   Draw.Initialize();
   const std::string folder = GameFolder.substr(0, GameFolder.size() - 1);
@@ -138,13 +187,19 @@ void TFormLcfGameMain::FormShow() {
   Melvane.MelvaneCreate();
   Melvane.MelvaneInitMidi();
   Melvane.MelvaneInitWave();
-  Rng.Seed(CommandLine.seed ? *CommandLine.seed
-                            : static_cast<uint64_t>(
-                                  std::chrono::steady_clock::now().time_since_epoch().count()));
+  Rng.Seed(Seed);
 
   Input = std::make_unique<TMultiInput>(Platform);
-  Draw.OnKeyEvent = [this](const platform::KeyEvent& e) { Input->OnKey(e); };
-  Draw.OnActiveChange = [this](bool active) { Input->SetActive(active); };
+  if (Recorder) Recorder->SetKeyTable(Input->KeyTable());
+  Draw.OnKeyEvent = [this](const platform::KeyEvent& e) {
+    Input->OnKey(e);
+    if (Recorder) Recorder->OnKey(e, Draw.InputFrame());
+    if (e.down && e.vk == platform::vk::F8) SaveScreenshot();
+  };
+  Draw.OnActiveChange = [this](bool active) {
+    Input->SetActive(active);
+    if (!active && Recorder) Recorder->ReleaseAll(Draw.InputFrame());
+  };
 
   MapTree = std::make_unique<TLcfMapIndex>();
   Map = std::make_unique<TLcfMap>(0);
@@ -159,6 +214,29 @@ void TFormLcfGameMain::FormShow() {
     ownScenes_[row.Id] = row.Make(Context);
     scenes_[row.Id] = ownScenes_[row.Id].get();
   }
+}
+
+std::string TFormLcfGameMain::SaveScreenshot() {
+  const TVeliskBoard* board = Draw.Board();
+  if (!board) return "";
+  const std::string folder = PicturesFolder();
+  const std::tm t = Platform.LocalTime();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
+                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  const std::string base = folder + (GameFolderName.empty() ? "kestel" : GameFolderName) + "-" + stamp;
+  std::string path = base + ".png";
+  for (int n = 2; FileExists(path); ++n) path = base + "-" + std::to_string(n) + ".png";
+  try {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    SaveBoardPng(*board, path);
+  } catch (const FileError& e) {
+    platform::Warn(std::string("cannot save the screenshot: ") + e.what());
+    return "";
+  }
+  platform::Warn("screenshot saved to " + path);
+  return path;
 }
 
 void TFormLcfGameMain::FormCloseQuery() {
@@ -184,9 +262,9 @@ void TFormLcfGameMain::VeliskDrawMain() {
     if (System.SceneId != before) continue;  // a switch frame is neither drawn nor waited for
 
     TLcfScene* scene = Scene(System.SceneId);
-    const bool onTime = Draw.Lag() < Draw.MaxLag() / 2;
+    const bool due = Draw.DrawDue();
     const bool forced = System.SceneId == sidField && scene && scene->MustDraw;
-    if (onTime || forced) {
+    if (due || forced) {
       if (scene) scene->Draw();
       Draw.Present();
     }

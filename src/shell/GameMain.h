@@ -26,6 +26,7 @@
 #include "shell/FrameHarness.h"
 #include "shell/GameContext.h"
 #include "shell/HelperUtils.h"
+#include "shell/InputRecorder.h"
 #include "shell/LS_Base.h"
 
 namespace kestel {
@@ -45,8 +46,8 @@ public:
   // the game loop, FormCloseQuery. Returns the exit status.
   int Execute();
 
-  // Program entry checks: the run-time package and the audio library. False after showing the
-  // failure message.
+  // Program entry checks: a game in the game folder, the run-time package and the audio
+  // library. False after showing the failure message.
   bool CheckEntry();
   void FormCreate();
   void FormShow();
@@ -60,6 +61,9 @@ public:
   void SetUpBattleTest();
   // Picks the text code page from KESTEL.ini and --encoding (FormCreate).
   void SelectCodePage();
+  // F8: writes the screen as a PNG into the pictures folder and says where. Returns the path,
+  // "" when it could not be written (the reason is warned).
+  std::string SaveScreenshot();
 
   // The scene with this ID, or null for an ID outside the table.
   TLcfScene* Scene(int id);
@@ -71,7 +75,11 @@ public:
   std::string GameFolderName;
   std::string GameTitle = "Untitled";
   TStartupFlags Mode;
+  // Saves cannot go into the game folder: it cannot take a new file (a system install, a
+  // mounted image). They go to the documents folder then.
   bool ExeReadOnly = false;
+  // The seed of the random stream: --seed, else the clock.
+  uint64_t Seed = 0;
 
   platform::Platform& Platform;
   TCommandLine CommandLine;
@@ -99,8 +107,12 @@ public:
   std::unique_ptr<TLcfMessagePool> MessagePool;  // lines waiting for the message window
   // What windows and scenes are handed instead of the root.
   TGameContext Context;
+  // --record: every key change of the run, as scripted input.
+  std::unique_ptr<TInputRecorder> Recorder;
 
 private:
+  bool OpenRecording();
+
   std::string exePath_;
   // The scenes of the scene table, made by FormShow; scenes_ is what the loop runs (tests may
   // install others).

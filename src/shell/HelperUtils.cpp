@@ -1,9 +1,13 @@
 #include "shell/HelperUtils.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include <sys/stat.h>
+
+#include "common/Error.h"
 
 namespace kestel {
 
@@ -39,16 +43,31 @@ bool SplitRelative(const std::string& path, std::vector<std::string>& parts) {
   return !parts.empty();
 }
 
+// Notes `path` as a candidate that exists but cannot be reached when asking for it fails for
+// another reason than its absence (a folder without permission, a link that loops).
+void NoteProblem(const std::string& path, std::pair<std::string, std::string>* problem) {
+  if (!problem || !problem->first.empty()) return;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 || errno == ENOENT || errno == ENOTDIR) return;
+  *problem = {path, std::strerror(errno)};
+}
+
 // Resolves the parts one by one below `base`, each matched without regard to case.
-std::optional<std::string> FindPath(const std::string& base, const std::vector<std::string>& parts) {
+std::optional<std::string> FindPath(const std::string& base, const std::vector<std::string>& parts,
+                                    std::pair<std::string, std::string>* problem) {
   std::string at = base;
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::optional<std::string> next = FindNoCase(at, parts[i]);
-    if (!next) return std::nullopt;
+    if (!next) {
+      NoteProblem(at + parts[i], problem);
+      return std::nullopt;
+    }
     at = *next;
     if (i + 1 < parts.size()) at = IncludeDelimiter(at);
   }
-  return FileExists(at) ? std::optional<std::string>(at) : std::nullopt;
+  if (FileExists(at)) return at;
+  NoteProblem(at, problem);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -58,6 +77,12 @@ TResourceFinder::TResourceFinder(std::string gameFolder, const std::string& pack
 
 std::string TResourceFinder::FindResourceFile(const std::string& name, const std::string& folder,
                                               TResourceKind kind) const {
+  return Find(name, folder, kind, nullptr);
+}
+
+std::string TResourceFinder::Find(const std::string& name, const std::string& folder,
+                                  TResourceKind kind,
+                                  std::pair<std::string, std::string>* problem) const {
   if (name.empty()) return "";
   std::vector<std::string> parts;
   if (!SplitRelative(folder + "/" + name, parts)) return name;
@@ -66,10 +91,27 @@ std::string TResourceFinder::FindResourceFile(const std::string& name, const std
   for (const std::string& base : {gameFolder_, packageFolder_}) {
     for (const char* extension : Extensions(kind)) {
       parts.back() = file + "." + extension;
-      if (std::optional<std::string> found = FindPath(base, parts)) return *found;
+      if (std::optional<std::string> found = FindPath(base, parts, problem)) return *found;
     }
   }
   return name;
+}
+
+std::string TResourceFinder::RequireResourceFile(const std::string& name, const std::string& folder,
+                                                 TResourceKind kind) const {
+  std::pair<std::string, std::string> problem;
+  const std::string path = Find(name, folder, kind, &problem);
+  if (path.empty() || path != name || FileExists(name)) return path;
+  if (!problem.first.empty()) throw FileError(problem.first, "cannot be read: " + problem.second);
+  std::string tried;
+  for (const char* extension : Extensions(kind))
+    tried += std::string(tried.empty() ? "" : ", ") + name + "." + extension;
+  const std::string where =
+      packageFolder_.empty()
+          ? "in the game folder (" + gameFolder_ + folder + "/), and no package folder is set"
+          : "in the game folder (" + gameFolder_ + folder + "/) or the package (" +
+                packageFolder_ + folder + "/)";
+  throw FileError(folder + "/" + name, "not found " + where + "; tried " + tried);
 }
 
 std::string TempFolder() {
@@ -109,6 +151,14 @@ std::string DocumentsFolder() {
     if (!dir.empty() && DirectoryExists(dir)) return IncludeDelimiter(dir);
   }
   return IncludeDelimiter(home);
+}
+
+std::string PicturesFolder() {
+  const char* homeEnv = std::getenv("HOME");
+  const std::string home = homeEnv && *homeEnv ? homeEnv : "/";
+  const std::string dir = UserDir("XDG_PICTURES_DIR", home);
+  if (!dir.empty() && DirectoryExists(dir)) return IncludeDelimiter(dir);
+  return DocumentsFolder();
 }
 
 bool IsRiffFile(const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "common/FileUtils.h"
 
@@ -27,11 +28,22 @@ public:
   std::string FindResourceFile(const std::string& name, const std::string& folder,
                                TResourceKind kind) const;
 
+  // The file a picture loader opens: as FindResourceFile, but a name found nowhere (nor as a
+  // file of that name in the current directory) raises FileError naming the folder and name,
+  // where it was looked for and the extensions tried, and one whose file is there but cannot be
+  // reached says why. An empty name gives "".
+  std::string RequireResourceFile(const std::string& name, const std::string& folder,
+                                  TResourceKind kind) const;
+
   const std::string& GameFolder() const { return gameFolder_; }
   // The package folder with a delimiter at the end, or "" when none is recorded.
   const std::string& PackageFolder() const { return packageFolder_; }
 
 private:
+  // The lookup; `problem` gets the first candidate that exists but cannot be reached, and why.
+  std::string Find(const std::string& name, const std::string& folder, TResourceKind kind,
+                   std::pair<std::string, std::string>* problem) const;
+
   std::string gameFolder_, packageFolder_;
 };
 
@@ -40,6 +52,8 @@ std::string TempFolder();
 // The user's documents folder (XDG_DOCUMENTS_DIR of the XDG user directories), else the
 // desktop folder, else the home folder; with a delimiter at the end.
 std::string DocumentsFolder();
+// The user's pictures folder (XDG_PICTURES_DIR), else the documents folder; with a delimiter.
+std::string PicturesFolder();
 // True when the file starts with "RIFF"; false when it does not or cannot be read.
 bool IsRiffFile(const std::string& path);
 

@@ -26,7 +26,7 @@ void TLcfScene::Reset() {
 
 void TLcfScene::DrawFrame() {
   TVeliskDraw& draw = Game.Draw;
-  if (draw.Lag() < draw.MaxLag() / 2) {
+  if (draw.DrawDue()) {
     Draw();
     draw.Present();
   }
@@ -71,7 +71,7 @@ void TLcfScene::FadeOut(double step) {
 void TLcfScene::CrossFade() {
   TVeliskDraw& draw = Game.Draw;
   for (int i = 0; i < kTransitionFrames; ++i) {
-    if (draw.Lag() < draw.MaxLag() / 2) {
+    if (draw.DrawDue()) {
       if (TVeliskBoard* screen = draw.Board()) CrossFadeBoards(*screen, BeforeBoard, AfterBoard, i);
       draw.Present();
     }
@@ -140,7 +140,7 @@ void TLcfScene::RunTransition(bool showing, int transition) {
   for (int i = 0; i < kTransitionFrames; ++i) {
     TVeliskBoard* screen = draw.Board();
     if (screen) run.Advance(i, *screen, BeforeBoard, AfterBoard);
-    if (draw.Lag() < draw.MaxLag() / 2) {
+    if (draw.DrawDue()) {
       if (screen) run.Render(i, *screen, BeforeBoard, AfterBoard);
       draw.Present();
     }

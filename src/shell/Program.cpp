@@ -6,6 +6,7 @@
 
 #include "common/Error.h"
 #include "common/FileUtils.h"
+#include "platform/Warning.h"
 #include "shell/GameMain.h"
 
 #include "BuildConfig.h"
@@ -56,7 +57,7 @@ int RunProgram(int argc, char** argv) {
       input = ParseScriptedInput(std::string(bytes.begin(), bytes.end()), cl.inputFile);
     }
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "kestel: %s\nTry 'kestel --help'.\n", e.what());
+    platform::PrintMessage(std::string(e.what()) + "\nTry 'kestel --help'.");
     return 2;
   }
 

@@ -13,6 +13,7 @@
 #include "data/DataBaseObj.h"
 #include "data/LD_Map.h"
 #include "data/LD_MapTree.h"
+#include "data/SaveData.h"
 
 namespace kestel {
 namespace {
@@ -185,7 +186,17 @@ TEST(DataTool, BadJsonGivesAPathOrPosition) {
       {R"({"kind": "map", "Map": {"Width": "wide"}})", "at Map.Width: expected an integer"},
       {R"({"kind": "map", "Map": {"Colour": 1}})", "unknown field \"Colour\""},
       {R"({"kind": "map", "Map": {"77": 1}})", "chunk 77 has no field"},
-      {R"({"kind": "maptree", "Maps": [{"Name": "x"}], "TreeOrder": []})", "at Maps[0]: missing \"ID\""},
+      // Records are named as an author names them, by ID once it is known.
+      {R"({"kind": "maptree", "Maps": [{"Name": "x"}], "TreeOrder": []})", "at map at position 1: missing \"ID\""},
+      {R"({"kind": "database", "Actors": [{"ID": 1}, {"ID": 3, "Name": 7}]})", "at actor 3, Name: expected a string"},
+      {R"({"kind": "database", "CommonEvents": [{"ID": 2, "ScriptData": [{"code": 10}, {}]}]})",
+       "at common event 2, line 2: missing \"code\""},
+      {R"({"kind": "map", "Map": {"Events": [{"ID": 4, "Pages": [{"ID": 1, "Bogus": 1}]}]}})",
+       "at Map, event 4, page 1, Bogus: unknown field \"Bogus\" in the page"},
+      // IDs start at 1; only the map tree's entry 0 stands for the project itself.
+      {R"({"kind": "database", "Items": [{"ID": 0}]})", "at item 0: item IDs start at 1"},
+      {R"({"kind": "database", "Skills": [{"ID": -2}]})", "at skill -2: skill IDs start at 1"},
+      {R"({"kind": "maptree", "Maps": [{"ID": -1}], "TreeOrder": []})", "at map -1: map IDs start at 0"},
       {R"({"kind": "atlas"})", "unknown file kind"},
       {R"({"kind": "database", "System": {"TitleName": "é"}})", "cannot be written in code page 932"},
   };
@@ -239,6 +250,71 @@ TEST(DataTool, CommandLineDumpsBuildsAndFailsWithStatusOne) {
   EXPECT_EQ(run("build " + dir + "bad.json " + dir + "x.ldb"), 1);
   EXPECT_NE(ReadText(dir + "err.txt").find("bad.json: line 1"), std::string::npos);
   EXPECT_EQ(run("frobnicate"), 2);
+  for (const char* help : {"--help", "-h"}) {
+    EXPECT_EQ(run(std::string(help) + " >" + dir + "out.txt"), 0);
+    EXPECT_EQ(ReadText(dir + "out.txt").rfind("usage: kestel-data", 0), 0u);
+  }
+  EXPECT_EQ(run("--version >" + dir + "out.txt"), 0);
+  EXPECT_EQ(ReadText(dir + "out.txt"), std::string("kestel-data ") + build::kVersion + "\n");
+}
+
+TEST(DataTool, TheCodePageComesFromTheKestelIniBesideTheFile) {
+  const std::string tool = std::string(KESTEL_BINARY_DIR) + "/bin/kestel-data";
+  ScratchFolder western, japanese;
+  TLcfGameDatabase db;
+  db.System.TitleName = "Caf\xE9";  // "Café" in code page 1252
+  for (const ScratchFolder* f : {&western, &japanese}) f->Write("KESTEL.ldb", db.SaveToBytes());
+  std::ofstream(western.Path() + "kestel.ini") << "[KESTEL]\nCodePage=1252\n";
+  auto run = [&](const std::string& args) {
+    return WEXITSTATUS(std::system((tool + " " + args + " 2>/dev/null").c_str()));
+  };
+  ASSERT_EQ(run("dump " + western.Path() + "KESTEL.ldb >" + western.Path() + "db.json"), 0);
+  std::string json = ReadText(western.Path() + "db.json");
+  EXPECT_NE(json.find("\"TitleName\": \"Café\""), std::string::npos);
+  EXPECT_EQ(json.find("\\udc"), std::string::npos);  // no escaped bytes
+  // Without an INI the bytes are no text of 932 and come out escaped; --encoding still wins.
+  ASSERT_EQ(run("dump " + japanese.Path() + "KESTEL.ldb >" + japanese.Path() + "db.json"), 0);
+  EXPECT_NE(ReadText(japanese.Path() + "db.json").find("\\udc"), std::string::npos);
+  ASSERT_EQ(run("dump --encoding 1252 " + japanese.Path() + "KESTEL.ldb >" + japanese.Path() + "db.json"), 0);
+  EXPECT_NE(ReadText(japanese.Path() + "db.json").find("Café"), std::string::npos);
+
+  // An edit with accented letters builds into a game folder whose INI says 1252.
+  const size_t at = json.find("Café");
+  json.replace(at, std::string("Café").size(), "Élan");
+  std::ofstream(western.Path() + "db.json") << json;
+  ASSERT_EQ(run("build " + western.Path() + "db.json " + western.Path() + "KESTEL.ldb"), 0);
+  TLcfGameDatabase back;
+  const Bytes built = ReadFileBytes(western.Path() + "KESTEL.ldb");
+  TByteReader r(built);
+  back.LoadFromStream(r);
+  EXPECT_EQ(back.System.TitleName, "\xC9lan");
+}
+
+TEST(DataTool, SavesAreKnownByTheirContents) {
+  const std::string tool = std::string(KESTEL_BINARY_DIR) + "/bin/kestel-data";
+  ScratchFolder folder;
+  const std::string dir = folder.Path();
+  TLcfSaveFile save;
+  folder.Write("slot.bin", save.Write());                             // a save by another name
+  folder.Write("Save01.lsd", TLcfGameDatabase().SaveToBytes());      // a database named like one
+  auto run = [&](const std::string& args) {
+    return WEXITSTATUS(std::system((tool + " " + args + " >" + dir + "out.txt 2>" + dir + "err.txt").c_str()));
+  };
+  const struct { std::string args; int status; std::string out, err; } cases[] = {
+      {"dump " + dir + "slot.bin", 0, "\"kind\": \"save\"", ""},
+      {"check " + dir + "slot.bin", 0, "slot.bin: ok (save)", ""},
+      {"check --kind save " + dir + "slot.bin", 0, "ok (save)", ""},
+      {"dump " + dir + "Save01.lsd", 0, "\"kind\": \"database\"", ""},
+      {"check " + dir + "Save01.lsd", 0, "ok (database)", ""},
+      {"dump --kind save " + dir + "Save01.lsd", 1, "",
+       "Save01.lsd: not a save (its signature is \"" + std::string(build::kDatabaseSignature) + "\""},
+      {"check --kind save " + dir + "Save01.lsd", 1, "", "Save01.lsd: Stream read error"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.args), c.status) << c.args << ReadText(dir + "err.txt");
+    EXPECT_NE(ReadText(dir + "out.txt").find(c.out), std::string::npos) << c.args;
+    EXPECT_NE(ReadText(dir + "err.txt").find(c.err), std::string::npos) << c.args << ReadText(dir + "err.txt");
+  }
 }
 
 }  // namespace

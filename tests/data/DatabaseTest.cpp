@@ -124,8 +124,21 @@ TEST(Database, FileErrorsNameTheFile) {
     db.LoadDatabase(folder.Path());
     FAIL();
   } catch (const FileError& e) {
-    EXPECT_EQ(e.Message(), "Stream read error");
+    // The load error, then what the file holds and what this build expects.
+    EXPECT_EQ(e.Message(), "Stream read error: the file's signature is \"NotTheRight\", this "
+                           "build expects \"" + std::string(build::kDatabaseSignature) +
+                           "\" (build setting KESTEL_DATABASE_SIGNATURE; see \"Build settings\" "
+                           "in README.md)");
     EXPECT_NE(std::string(e.what()).find("KESTEL.ldb"), std::string::npos);
+  }
+  wrong = TByteWriter();
+  wrong.WriteString(std::string("\x01\"ab\xff", 5));  // bytes that are no text
+  folder.Write("KESTEL.ldb", wrong.Bytes());
+  try {
+    db.LoadDatabase(folder.Path());
+    FAIL();
+  } catch (const FileError& e) {
+    EXPECT_NE(e.Message().find("signature is \"\\x01\\x22ab\\xFF\""), std::string::npos) << e.Message();
   }
 
   TLcfGameDatabase good;

@@ -165,6 +165,22 @@ TEST_F(ImageFileTest, ErrorsNameTheFile) {
     EXPECT_EQ(e.Message(), "Invalid PNG Image");
     EXPECT_NE(std::string(e.what()).find("junk.png"), std::string::npos);
   }
+  // A file that is none of the three formats says so, not that it is a bad bitmap.
+  const struct { const char* name; std::vector<uint8_t> bytes; const char* message; } others[] = {
+      {"gif.png", {'G', 'I', 'F', '8', '9', 'a'}, "not a BMP, PNG or XYZ picture (it begins with \"GIF8\")"},
+      {"jpeg.bmp", {0xFF, 0xD8, 0xFF, 0xE0, 0}, "not a BMP, PNG or XYZ picture (it begins with the bytes FF D8 FF E0)"},
+      {"b.xyz", {'B'}, "not a BMP, PNG or XYZ picture (it begins with \"B\")"},
+      {"none.png", {}, "not a BMP, PNG or XYZ picture (the file is empty)"}};
+  for (const auto& c : others) {
+    const std::string path = Write(c.name, c.bytes);
+    try {
+      LoadImageFile(path);
+      ADD_FAILURE() << c.name;
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+      EXPECT_EQ(e.Path(), path);
+    }
+  }
 }
 
 }  // namespace

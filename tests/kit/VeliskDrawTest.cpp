@@ -139,6 +139,45 @@ TEST_F(DrawFixture, DriverKeysActOnlyInsideTheGameLoop) {
   EXPECT_EQ(forwarded.size(), 7u);
 }
 
+TEST_F(DrawFixture, TabHeldSkipsTheWaitsAndDrawsEveryFourthFrame) {
+  platform.realTime = true;
+  auto framesDrawn = [&](int frames) {
+    int drawn = 0;
+    for (int i = 0; i < frames; ++i) {
+      drawn += draw.DrawDue();
+      draw.WaitFrame();
+    }
+    return drawn;
+  };
+  EXPECT_EQ(framesDrawn(8), 8);
+  draw.OnKey({vk::Tab, true, false});  // outside the game loop too
+  ASSERT_TRUE(draw.FastMode());
+  const uint32_t t = platform.Ticks();
+  const int64_t slot = draw.FrameSlot();
+  EXPECT_EQ(framesDrawn(40), 10);
+  EXPECT_EQ(draw.FrameSlot(), slot + 40);  // every frame still counts
+  EXPECT_EQ(platform.Ticks(), t);          // and none was waited for
+  draw.OnKey({vk::Tab, false, false});
+  EXPECT_EQ(draw.Lag(), 0);  // leaving fast mode neither stalls nor bursts
+  EXPECT_EQ(framesDrawn(4), 4);
+  EXPECT_GE(platform.Ticks() - t, 3 * 16u);  // waited again (the first is due at once)
+
+  draw.OnKey({vk::Tab, true, false});
+  draw.OnActivate(false);  // the release goes to another window
+  EXPECT_FALSE(draw.FastMode());
+}
+
+TEST_F(DrawFixture, KeysDuringAWaitReachTheFrameAfterIt) {
+  std::vector<int64_t> frames;
+  draw.OnKeyEvent = [&](const KeyEvent&) { frames.push_back(draw.InputFrame()); };
+  int waits = 0;
+  platform.onPump = [&](platform::EventSink& sink) {
+    if (waits == 2) sink.OnKey({vk::Down, true, false});
+  };
+  for (; waits < 4; ++waits) draw.WaitFrame();
+  EXPECT_EQ(frames, (std::vector<int64_t>{3}));
+}
+
 TEST_F(DrawFixture, FatalErrorIsShownWithTheCaptionAndEndsWithStatusOne) {
   draw.Initialize();
   draw.SetCaption("My Game");

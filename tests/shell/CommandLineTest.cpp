@@ -57,9 +57,34 @@ TEST(CommandLine, BadUsageIsRejected) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frobnicate"}, {"--frames"},         {"--frames", "ten"},  {"--frames=-1"},
       {"--seed", "-3"}, {"--screenshot", "5"}, {"--screenshot", "x:y"}, {"--headless=1"},
-      {"--screenshot", "4:"}};
+      {"--screenshot", "4:"},
+      // A word starting with "-" is an option or a mistake, never a MODE.
+      {"-x"}, {"-"}, {"--"}, {"-window"}, {"BattleTest", "HideTitle", "Window", "-3"},
+      {"BattleTest", "HideTitle", "Window", "3", "extra"},
+      // A screenshot the run never reaches, wherever the two options stand.
+      {"--frames", "10", "--screenshot", "10:a.png"}, {"--screenshot=12:a.png", "--frames=12"},
+      {"--scale", "0"}, {"--scale", "9"}, {"--record"}};
   for (const auto& args : bad)
     EXPECT_THROW(ParseCommandLine(args), UsageError) << ::testing::PrintToString(args);
+
+  const TCommandLine ok = ParseCommandLine(
+      {"-h", "--frames", "10", "--screenshot", "9:a.png", "--scale", "3", "--record", "r.txt"});
+  EXPECT_TRUE(ok.help);
+  EXPECT_EQ(ok.scale, 3);
+  EXPECT_EQ(ok.recordFile, "r.txt");
+  EXPECT_EQ(ok.arguments.size(), 9u);
+}
+
+TEST(CommandLine, AFirstWordThatIsNoModeIsWarnedAbout) {
+  const struct { std::vector<std::string> args; bool warned; } cases[] = {
+      {{}, false},          {{""}, false},          {{"TestPlay"}, false},
+      {{"BattleTest"}, false}, {{"testplay"}, true}, {{"Window"}, true},
+      {{"Normal", "HideTitle"}, true}};
+  for (const auto& c : cases) {
+    const std::string warning = UnknownModeWarning(c.args, "TestPlay");
+    EXPECT_EQ(!warning.empty(), c.warned) << ::testing::PrintToString(c.args);
+    if (c.warned) EXPECT_NE(warning.find("\"" + c.args[0] + "\" is not a mode"), std::string::npos);
+  }
 }
 
 TEST(ScriptedInput, LinesBecomePressAndReleaseEventsWithOverlapsMerged) {
@@ -80,11 +105,22 @@ TEST(ScriptedInput, LinesBecomePressAndReleaseEventsWithOverlapsMerged) {
     EXPECT_EQ(std::make_tuple(events[i].frame, events[i].vk, events[i].down), expected[i]) << i;
 }
 
+TEST(ScriptedInput, AHoldOfZeroIsATapSeenAsAPressOnly) {
+  // Pressed and let go before frame 5 reads its input; at 13 the hold ends and a tap follows.
+  const auto events = ParseScriptedInput("5 decision 0\n10 down 3\n13 down 0\n", "tap.txt");
+  namespace vk = platform::vk;
+  const std::vector<std::tuple<int64_t, int, bool>> expected = {
+      {5, vk::Letter('Z'), true}, {5, vk::Letter('Z'), false}, {10, vk::Down, true},
+      {13, vk::Down, false},      {13, vk::Down, true},        {13, vk::Down, false}};
+  ASSERT_EQ(events.size(), expected.size());
+  for (size_t i = 0; i < events.size(); ++i)
+    EXPECT_EQ(std::make_tuple(events[i].frame, events[i].vk, events[i].down), expected[i]) << i;
+}
+
 TEST(ScriptedInput, BadLinesNameTheFileAndLine) {
   const struct { const char* text; const char* message; } cases[] = {
       {"1 jump", "in.txt:1: unknown key 'jump'"},
       {"\n-1 up", "in.txt:2: bad frame '-1'"},
-      {"1 up 0", "in.txt:1: hold must be at least 1 frame"},
       {"1", "in.txt:1: expected FRAME KEY [HOLD]"},
       {"1 up 2 3", "in.txt:1: unexpected '3'"}};
   for (const auto& c : cases) {

@@ -1,9 +1,12 @@
 #include "shell/HelperUtils.h"
 
+#include "common/Error.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 
 namespace kestel {
@@ -78,6 +81,50 @@ TEST_F(ResourceFinderTest, UnfoundEmptyAndEscapingNames) {
   EXPECT_EQ(finder.FindResourceFile("dir", "Picture", TResourceKind::Images), "dir");
 }
 
+TEST_F(ResourceFinderTest, APictureFoundNowhereSaysWhereItWasLookedFor) {
+  const struct { std::string package, where; } cases[] = {
+      {Package(), "in the game folder (" + Game() + "CharSet/) or the package (" + Package() + "/CharSet/)"},
+      {"", "in the game folder (" + Game() + "CharSet/), and no package folder is set"}};
+  for (const auto& c : cases) {
+    const TResourceFinder finder(Game(), c.package);
+    try {
+      finder.RequireResourceFile("Hero", "CharSet", TResourceKind::Images);
+      ADD_FAILURE() << "found";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.Path(), "CharSet/Hero");
+      EXPECT_EQ(e.Message(), "not found " + c.where + "; tried Hero.bmp, Hero.png, Hero.xyz");
+    }
+  }
+  const TResourceFinder finder(Game(), Package());
+  EXPECT_EQ(finder.RequireResourceFile("", "CharSet", TResourceKind::Images), "");
+  const std::string pkg = Touch("pkg/CharSet/hero.xyz");
+  EXPECT_EQ(finder.RequireResourceFile("Hero", "CharSet", TResourceKind::Images), pkg);
+}
+
+TEST_F(ResourceFinderTest, APictureThatIsThereButCannotBeReachedSaysWhy) {
+  // A link that points at itself exists as a name but never opens, for root as for anyone.
+  fs::create_directories(root_ / "game/Picture");
+  fs::create_symlink("Loop.png", root_ / "game/Picture/Loop.png");
+  const TResourceFinder finder(Game(), "");
+  try {
+    finder.RequireResourceFile("Loop", "Picture", TResourceKind::Images);
+    ADD_FAILURE() << "found";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.Path(), Game() + "Picture/Loop.png");
+    EXPECT_EQ(e.Message(), "cannot be read: Too many levels of symbolic links");
+  }
+  if (::geteuid() == 0) return;  // permission bits do not stop root
+  Touch("game/Locked/Door.png");
+  fs::permissions(root_ / "game/Locked", fs::perms::none);
+  try {
+    finder.RequireResourceFile("Door", "Locked", TResourceKind::Images);
+    ADD_FAILURE() << "found";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.Message(), "cannot be read: Permission denied");
+  }
+  fs::permissions(root_ / "game/Locked", fs::perms::owner_all);
+}
+
 TEST_F(ResourceFinderTest, FileHelpers) {
   const std::string riff = Touch("a.wav", "RIFF....WAVE");
   const std::string midi = Touch("a.mid", "MThd");
@@ -125,6 +172,13 @@ TEST_F(ResourceFinderTest, DocumentsAndTempFolders) {
   EXPECT_EQ(DocumentsFolder(), home + "/Desk/");
   fs::create_directories(home + "/Docs");
   EXPECT_EQ(DocumentsFolder(), home + "/Docs/");
+
+  // Screenshots: the pictures folder, else the documents folder.
+  EXPECT_EQ(PicturesFolder(), home + "/Docs/");
+  Touch("home/.config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Pics\"\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
+  EXPECT_EQ(PicturesFolder(), home + "/Docs/");  // named but not there
+  fs::create_directories(home + "/Pics");
+  EXPECT_EQ(PicturesFolder(), home + "/Pics/");
 
   ScopedEnv tmp("TMPDIR", "/var/tmp");
   EXPECT_EQ(TempFolder(), "/var/tmp/");

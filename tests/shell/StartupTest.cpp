@@ -4,10 +4,15 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <filesystem>
+
+#include "BuildConfig.h"
 #include "common/FileUtils.h"
+#include "kit/VeliskImage.h"
 #include "shell/GameMain.h"
 #include "support/FakePlatform.h"
 #include "support/MinimalGame.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempDir.h"
 
 namespace kestel {
@@ -23,6 +28,9 @@ struct StartupFixture : ::testing::Test {
   ScopedEnv package{"KESTEL_RUNTIME_PACKAGE_PATH", nullptr};
   FakePlatform platform;
 
+  // The entry checks look for the database first; its contents matter only to FormShow.
+  StartupFixture() { game.Write("KESTEL.ldb", ""); }
+
   std::unique_ptr<TFormLcfGameMain> Root(const std::string& exe = "/opt/kestel/kestel") {
     return std::make_unique<TFormLcfGameMain>(platform, TCommandLine{}, game.Path(), exe);
   }
@@ -33,9 +41,32 @@ TEST_F(StartupFixture, MissingPackageEndsBeforeAnyWindowWithTheVorlenMessage) {
   EXPECT_FALSE(root->CheckEntry());
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].first, "Vorlen");
-  EXPECT_EQ(platform.messages[0].second, "RunTime Package not found. Install Ressa.exe");
+  const std::string& text = platform.messages[0].second;
+  // The message as it stands, then how to name the package folder on this system.
+  const size_t newline = text.find('\n');
+  EXPECT_EQ(text.substr(0, newline), "RunTime Package not found. Install Ressa.exe");
+  ASSERT_NE(newline, std::string::npos);
+  for (const std::string& part : {std::string("RuntimePackagePath"), std::string("[Vorlen]"),
+                                  config.File("kestel/settings.ini"),
+                                  std::string("KESTEL_RUNTIME_PACKAGE_PATH")})
+    EXPECT_NE(text.find(part, newline), std::string::npos) << part << " in " << text;
   // The settings file stands in for the registry key and is created when missing.
   EXPECT_TRUE(FileExists(config.File("kestel/settings.ini")));
+}
+
+TEST_F(StartupFixture, AFolderWithoutADatabaseSaysSoBeforeAnythingElse) {
+  std::remove(game.File("KESTEL.ldb").c_str());
+  game.Write("KESTEL.ini", "[KESTEL]\nFullPackageFlag=0\n");  // the package is missing too
+  auto root = Root();
+  EXPECT_FALSE(root->CheckEntry());
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].second.rfind("no game in " + game.Path() + ": it has no KESTEL.ldb", 0), 0u)
+      << platform.messages[0].second;
+  EXPECT_FALSE(FileExists(config.File("kestel/settings.ini")));  // nothing else happened
+
+  game.Write("kestel.LDB", "");  // found without regard to case
+  game.Write("KESTEL.ini", "[KESTEL]\nFullPackageFlag=1\n");
+  EXPECT_TRUE(Root()->CheckEntry());
 }
 
 TEST_F(StartupFixture, FullPackageFlagOrAPackagePathLetsTheProgramStart) {
@@ -85,28 +116,60 @@ TEST_F(StartupFixture, FormCreateSetsTheDriverUpFromTheCommandLine) {
   EXPECT_EQ(root.GameFolderName + "/", game.Path().substr(game.Path().rfind('/', game.Path().size() - 2) + 1));
 }
 
-TEST_F(StartupFixture, ExecutableWithoutWriteBitsIsReadOnly) {
-  for (const auto& [mode, readOnly] : {std::pair{0444, true}, std::pair{0755, false}}) {
-    game.Write("player", "");
-    ::chmod(game.File("player").c_str(), mode);
-    TFormLcfGameMain root(platform, TCommandLine{}, game.Path(), game.File("player"));
+TEST_F(StartupFixture, SavesLeaveTheGameFolderOnlyWhenItCannotTakeANewFile) {
+  // The executable's write bits say nothing: player and game live apart. /proc takes no file,
+  // not even from root.
+  game.Write("player", "");
+  ::chmod(game.File("player").c_str(), 0444);
+  const struct { std::string folder; bool readOnly; } cases[] = {
+      {game.Path(), false}, {"/proc/", true}, {game.File("missing/"), true}};
+  for (const auto& c : cases) {
+    TFormLcfGameMain root(platform, TCommandLine{}, c.folder, game.File("player"));
     root.FormCreate();
-    EXPECT_EQ(root.ExeReadOnly, readOnly) << std::oct << mode;
+    EXPECT_EQ(root.ExeReadOnly, c.readOnly) << c.folder;
+    EXPECT_EQ(root.SaveData.Location.ReadOnly, c.readOnly) << c.folder;
   }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game.Path()),
+                          std::filesystem::directory_iterator()),
+            2);  // the probe file is gone again
+}
+
+TEST_F(StartupFixture, AReadOnlyGameSavesIntoTheDocumentsFolder) {
+  TempDir home;
+  ScopedEnv homeEnv("HOME", home.Path().c_str());
+  testing::WriteMinimalGame(game);
+  testing::ReadOnlyFolder readOnly(game.Path());
+  if (!readOnly.Ready()) GTEST_SKIP() << "cannot make a read-only folder here";
+  auto root = Root();
+  ASSERT_TRUE(root->CheckEntry());
+  root->FormCreate();
+  root->FormShow();
+  EXPECT_TRUE(root->ExeReadOnly);
+  root->SaveData.SaveSlot(4);
+  // No XDG user directories: the documents folder is the home folder.
+  const std::string saved = home.File(root->GameFolderName + "/Save04.lsd");
+  EXPECT_EQ(root->SaveData.SlotPath(4), saved);
+  EXPECT_TRUE(FileExists(saved));
+  EXPECT_FALSE(FileExists(game.File("Save04.lsd")));
+  EXPECT_TRUE(root->SaveData.LoadHeader(4));
 }
 
 // The real program, end to end: exit statuses and the headless harness.
 struct ProgramFixture : StartupFixture {
-  int Run(const std::string& args) {
-    const std::string cmd = "env XDG_CONFIG_HOME=" + config.Path() + " " KESTEL_BINARY_DIR
-                            "/bin/kestel " + args + " >" + config.File("out.txt") + " 2>&1";
+  // Runs kestel with `args`; `env` goes before it on the env command line ("-u DISPLAY", ...).
+  int Run(const std::string& args, const std::string& env = "") {
+    const std::string cmd = "env " + env + " KESTEL_NO_DIALOGS=1 XDG_CONFIG_HOME=" + config.Path() +
+                            " " KESTEL_BINARY_DIR "/bin/kestel " + args + " >" +
+                            config.File("out.txt") + " 2>" + config.File("err.txt");
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string Output() {
-    const auto bytes = ReadFileBytes(config.File("out.txt"));
+  std::string Text(const std::string& name) {
+    const auto bytes = ReadFileBytes(config.File(name));
     return std::string(bytes.begin(), bytes.end());
   }
+  std::string Errors() { return Text("err.txt"); }
+  std::string Output() { return Errors() + Text("out.txt"); }
 };
 
 TEST_F(ProgramFixture, ExitStatusesAndMessages) {
@@ -127,7 +190,13 @@ TEST_F(ProgramFixture, ExitStatusesAndMessages) {
   EXPECT_NE(Output().find("KESTEL.ldb"), std::string::npos) << Output();
   game.Write("KESTEL.ldb", std::string("\x0b") + "NotKestelDB");
   EXPECT_EQ(Run("--headless --game " + game.Path()), 1);
-  EXPECT_NE(Output().find("Stream read error"), std::string::npos) << Output();
+  // The load error, then what the file holds, what this build expects and where to read on.
+  EXPECT_NE(Errors().find("KESTEL.ldb: Stream read error: the file's signature is \"NotKestelDB\", "
+                          "this build expects \"" + std::string(build::kDatabaseSignature) +
+                          "\" (build setting KESTEL_DATABASE_SIGNATURE; see \"Build settings\" "
+                          "in README.md)"),
+            std::string::npos)
+      << Errors();
   // A complete folder runs the requested frames and writes the screenshot.
   testing::WriteMinimalGame(game);
   EXPECT_EQ(Run("--headless --game " + game.Path() + " --frames 30 --screenshot 29:" +
@@ -137,6 +206,139 @@ TEST_F(ProgramFixture, ExitStatusesAndMessages) {
   game.Write("bad-input.txt", "5 sideways\n");
   EXPECT_EQ(Run("--headless --input " + game.File("bad-input.txt")), 2);
   EXPECT_NE(Output().find("bad-input.txt:1: unknown key 'sideways'"), std::string::npos);
+}
+
+TEST_F(ProgramFixture, CommandLinesAndWhatTheySay) {
+  testing::WriteMinimalGame(game);
+  const std::string g = " --game " + game.Path();
+  const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+  const struct { std::string env, args; int status; std::string says; } cases[] = {
+      {"", "-h", 0, ""},
+      {"", "-x", 2, "kestel: unknown option -x"},
+      {"", "--headless" + g + " BattleTest HideTitle Window 3 more", 2,
+       "kestel: unexpected argument 'more'"},
+      {"", "--headless" + g + " --frames 5 --screenshot 5:x.png", 2, "is never shown"},
+      {"", "--headless" + g + " --frames 3 Sideways", 0,
+       "kestel: warning: \"Sideways\" is not a mode"},
+      {"", "--headless --game " + config.Path(), 1,
+       "kestel: no game in " + config.Path() + ": it has no KESTEL.ldb"},
+      // No window can be opened: said at once instead of playing unseen.
+      {noDisplay, "--window" + g + " --frames 3", 1, "kestel: cannot open a window: no display"},
+      {noDisplay, g + " --frames 3", 1, "kestel: cannot open a window: no display"},
+      {"SDL_VIDEODRIVER=bogus", "--window" + g + " --frames 3", 1,
+       "kestel: cannot open a window: the video driver failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env + " kestel " + c.args);
+    EXPECT_EQ(Run(c.args, c.env), c.status) << Output();
+    const std::string err = Errors();
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    // One form on stderr: every line is the program's name and the message.
+    size_t at = 0;
+    while (at < err.size()) {
+      EXPECT_EQ(err.compare(at, 8, "kestel: "), 0) << err;
+      at = err.find('\n', at);
+      at = at == std::string::npos ? err.size() : at + 1;
+    }
+  }
+  EXPECT_EQ(Run("-h"), 0);
+  EXPECT_EQ(Text("out.txt").rfind("Usage: kestel", 0), 0u);
+}
+
+// The demo game: the logos, the title and its menu with sounds, driven by scripted keys.
+const std::string kDemo = KESTEL_BINARY_DIR "/games/demo";
+const char* kDemoInput =
+    "120 decision\n250 decision\n330 down\n345 down 3\n360 up\n372 down 0\n380 decision\n";
+const int kDemoShots[] = {100, 200, 332, 348, 364, 376, 400, 460};
+
+TEST_F(ProgramFixture, F8WritesTheScreenIntoThePicturesFolder) {
+  TempDir home;
+  std::filesystem::create_directories(home.File("Bilder"));
+  const struct { std::string userDirs, folder; } cases[] = {
+      {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", home.File("Bilder/")},
+      {"", home.Path()}};  // no pictures or documents folder: the home folder
+  for (const auto& c : cases) {
+    config.Write("user-dirs.dirs", c.userDirs);
+    game.Write("keys.txt", "150 f8\n");
+    ASSERT_EQ(Run("--headless --game " + kDemo + " --frames 160 --input " + game.File("keys.txt"),
+                  "HOME=" + home.File("").substr(0, home.Path().size() - 1)),
+              0)
+        << Output();
+    const std::string path = c.folder + "demo-20000101-120000.png";  // the headless clock
+    EXPECT_NE(Errors().find("kestel: screenshot saved to " + path), std::string::npos) << Errors();
+    ASSERT_TRUE(FileExists(path)) << path;
+    const TVeliskBitmap shot = LoadImageFile(path);
+    EXPECT_EQ(shot.Width, 320);
+    EXPECT_EQ(shot.Height, 240);
+    std::filesystem::remove(path);
+  }
+}
+
+struct TDemoRun {
+  std::vector<std::vector<uint8_t>> shots;
+  std::string audio;
+};
+
+TEST_F(ProgramFixture, HoldingTabChangesOnlyHowManyFramesAreDrawn) {
+  auto play = [&](const std::string& extraInput) {
+    game.Write("keys.txt", std::string(kDemoInput) + extraInput);
+    std::string args = "--headless --seed 5 --game " + kDemo + " --frames 480 --input " +
+                       game.File("keys.txt") + " --audio-log " + config.File("audio.log");
+    for (int f : kDemoShots) args += " --screenshot " + std::to_string(f) + ":" + config.File(std::to_string(f) + ".png");
+    EXPECT_EQ(Run(args), 0) << Output();
+    TDemoRun run;
+    for (int f : kDemoShots) run.shots.push_back(ReadFileBytes(config.File(std::to_string(f) + ".png")));
+    run.audio = Text("audio.log");
+    return run;
+  };
+  const TDemoRun plain = play("");
+  const TDemoRun fast = play("0 tab 470\n");
+  for (size_t i = 0; i < std::size(kDemoShots); ++i)
+    EXPECT_EQ(plain.shots[i], fast.shots[i]) << "frame " << kDemoShots[i];
+  EXPECT_EQ(plain.audio, fast.audio);
+  EXPECT_NE(plain.shots[2], plain.shots[3]);  // the keys did move the title's cursor
+}
+
+TEST_F(ProgramFixture, ARecordedRunReplaysFrameForFrame) {
+  const std::string shots = " --screenshot 364:" + config.File("a.png") + " --screenshot 460:" + config.File("b.png");
+  game.Write("keys.txt", kDemoInput);
+  ASSERT_EQ(Run("--headless --seed 9 --game " + kDemo + " --frames 470 --input " + game.File("keys.txt") +
+                " --record " + game.File("rec.txt") + shots),
+            0)
+      << Output();
+  const auto a = ReadFileBytes(config.File("a.png")), b = ReadFileBytes(config.File("b.png"));
+  const auto recorded = ReadFileBytes(game.File("rec.txt"));
+  const std::string text(recorded.begin(), recorded.end());
+  EXPECT_EQ(text.rfind("# kestel input recording\n# seed 9\n# command line: kestel --headless", 0), 0u) << text;
+  EXPECT_NE(text.find("# replay: kestel --headless --seed 9 --game "), std::string::npos) << text;
+  // The same key changes at the same frames as the script that drove the run.
+  const auto played = ParseScriptedInput(kDemoInput, "keys.txt");
+  const auto parsed = ParseScriptedInput(text, "rec.txt");
+  ASSERT_EQ(parsed.size(), played.size()) << text;
+  for (size_t i = 0; i < parsed.size(); ++i)
+    EXPECT_EQ(std::tie(parsed[i].frame, parsed[i].vk, parsed[i].down),
+              std::tie(played[i].frame, played[i].vk, played[i].down)) << i;
+  // Replayed headless with its seed, it shows the same pictures.
+  ASSERT_EQ(Run("--headless --seed 9 --game " + kDemo + " --frames 470 --input " + game.File("rec.txt") + shots), 0)
+      << Output();
+  EXPECT_EQ(ReadFileBytes(config.File("a.png")), a);
+  EXPECT_EQ(ReadFileBytes(config.File("b.png")), b);
+}
+
+TEST_F(ProgramFixture, AWindowedRunScalesRecordsAndTakesScreenshots) {
+  TempDir home;
+  game.Write("keys.txt", "20 f8\n30 decision 2\n");
+  ASSERT_EQ(Run("--window --scale 3 --game " + kDemo + " --frames 40 --input " + game.File("keys.txt") +
+                    " --record " + game.File("rec.txt"),
+                "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=" + home.Path()),
+            0)
+      << Output();
+  EXPECT_NE(Errors().find("kestel: screenshot saved to " + home.Path()), std::string::npos) << Errors();
+  const auto recorded = ReadFileBytes(game.File("rec.txt"));
+  const std::string text(recorded.begin(), recorded.end());
+  EXPECT_NE(text.find("\n20 f8 1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n30 decision 2\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("--window --scale 3"), std::string::npos) << text;
 }
 
 }  // namespace

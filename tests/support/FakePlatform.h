@@ -16,7 +16,10 @@ public:
   std::function<void(platform::EventSink&)> onPump;
   std::vector<std::pair<std::string, std::string>> messages;  // caption, text
   platform::JoystickState joystick;
+  // Behave as a platform whose waits cost real time (the driver's fast mode skips them).
+  bool realTime = false;
 
+  bool Headless() const override { return !realTime; }
   void PumpEvents(platform::EventSink& sink, uint32_t timeoutMs) override {
     if (onPump) onPump(sink);
     HeadlessPlatform::PumpEvents(sink, timeoutMs);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BuildConfig.h"
+#include "RecordNames.h"
 #include "data/DataBaseObj.h"
 #include "data/LD_Event.h"
 #include "data/LD_Map.h"
@@ -20,21 +21,39 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
+// One step of the way to a value: a field ("TitleMusic") or a record of a list as an author
+// names it ("actor 3", "line 4").
+struct TStep {
+  std::string Text;
+  bool Record = false;
+};
+
 struct TCtx {
   explicit TCtx(const TTextCodec& cp) : Cp(cp) {}
   const TTextCodec& Cp;
   int Kept = 0;
-  std::vector<std::string> Path;
+  std::vector<TStep> Path;
 
+  // "at actor 3, Name: ...": fields join with ".", records with ", "; the name of a list is
+  // left out before one of its records, which says it already.
   [[noreturn]] void Fail(const std::string& what) const {
     std::string p;
-    for (const std::string& s : Path) p += (p.empty() || s[0] == '[' ? "" : ".") + s;
+    bool afterRecord = false;
+    for (size_t i = 0; i < Path.size(); ++i) {
+      const TStep& s = Path[i];
+      if (!s.Record && i + 1 < Path.size() && Path[i + 1].Record) continue;
+      if (!p.empty()) p += s.Record || afterRecord ? ", " : ".";
+      p += s.Text;
+      afterRecord = s.Record;
+    }
     throw Error((p.empty() ? std::string() : "at " + p + ": ") + what);
   }
 };
 
 struct TPathPart {
-  TPathPart(TCtx& c, std::string part) : ctx(c) { ctx.Path.push_back(std::move(part)); }
+  TPathPart(TCtx& c, std::string part, bool record = false) : ctx(c) {
+    ctx.Path.push_back({std::move(part), record});
+  }
   ~TPathPart() { ctx.Path.pop_back(); }
   TCtx& ctx;
 };
@@ -124,7 +143,7 @@ Bytes BuildScript(const TJson& v, TCtx& ctx) {
   TByteWriter w;
   int i = 0;
   for (const TJson& l : v.Array()) {
-    TPathPart part(ctx, "[" + std::to_string(i++) + "]");
+    TPathPart part(ctx, "line " + std::to_string(++i), true);
     if (!l.IsObject()) ctx.Fail("expected a script line object");
     TLcfEventScriptLine line;
     line.Code = Int32(Member(l, "code", ctx), ctx);
@@ -167,7 +186,7 @@ Bytes BuildRoute(const TJson& v, TCtx& ctx) {
   std::vector<TLcfMoveRouteItem> cmds;
   int i = 0;
   for (const TJson& o : v.Array()) {
-    TPathPart part(ctx, "[" + std::to_string(i++) + "]");
+    TPathPart part(ctx, "move command " + std::to_string(++i), true);
     if (!o.IsObject()) ctx.Fail("expected a move command object");
     TLcfMoveRouteItem c;
     c.Code = Int32(Member(o, "code", ctx), ctx);
@@ -345,7 +364,7 @@ TJson DumpCatalogIn(TByteReader& s, const TRecordSchema& item, TCtx& ctx) {
   TArray items;
   for (uint32_t i = 0; i < n; ++i) {
     int32_t id = s.ReadInt();
-    TPathPart part(ctx, "[" + std::to_string(i) + "]");
+    TPathPart part(ctx, RecordName(item, id), true);
     TJson rec = DumpRecordIn(s, item, ctx);
     rec.Object().insert(rec.Object().begin(), {"ID", TJson(int64_t{id})});
     items.push_back(std::move(rec));
@@ -422,7 +441,7 @@ const TFieldRow* RowForKey(const TRecordSchema& schema, const std::string& key, 
       return &r;
     }
   }
-  if (!ChunkKey(key, chunk)) ctx.Fail("unknown field \"" + key + "\" in " + schema.Name);
+  if (!ChunkKey(key, chunk)) ctx.Fail("unknown field \"" + key + "\" in " + RecordTitle(schema));
   if (*chunk == 0) ctx.Fail("chunk 0 cannot be written inside a record");
   return *chunk <= 0xFFFF ? schema.Find(static_cast<int>(*chunk)) : nullptr;
 }
@@ -442,7 +461,7 @@ void WriteChunks(std::vector<TBuiltChunk>& chunks, TByteWriter& w) {
 }
 
 Bytes BuildRecordBytes(const TJson& v, const TRecordSchema& schema, TCtx& ctx) {
-  if (!v.IsObject()) ctx.Fail(std::string("expected an object (") + schema.Name + ")");
+  if (!v.IsObject()) ctx.Fail("expected an object (" + RecordTitle(schema) + ")");
   std::vector<TBuiltChunk> chunks;
   std::vector<uint32_t> given;
   for (const auto& [key, value] : v.Object()) {
@@ -480,14 +499,23 @@ Bytes BuildRecordBytes(const TJson& v, const TRecordSchema& schema, TCtx& ctx) {
 }
 
 Bytes BuildCatalogBytes(const TJson& v, const TRecordSchema& item, TCtx& ctx) {
-  if (!v.IsArray()) ctx.Fail(std::string("expected a list of ") + item.Name);
+  const std::string noun = RecordNoun(item);
+  if (!v.IsArray()) ctx.Fail("expected a list of " + noun + "s");
   TByteWriter w;
   w.WriteCompressed(static_cast<uint32_t>(v.Array().size()));
   int i = 0;
   for (const TJson& rec : v.Array()) {
-    TPathPart part(ctx, "[" + std::to_string(i++) + "]");
-    if (!rec.IsObject()) ctx.Fail(std::string("expected an object (") + item.Name + ")");
-    w.WriteInt(Int32(Member(rec, "ID", ctx), ctx));
+    int32_t id = 0;
+    {
+      // Named by its place in the list until its ID is known.
+      TPathPart place(ctx, noun + " at position " + std::to_string(++i), true);
+      if (!rec.IsObject()) ctx.Fail("expected an object (" + noun + ")");
+      id = Int32(Member(rec, "ID", ctx), ctx);
+    }
+    TPathPart part(ctx, RecordName(item, id), true);
+    if (id < FirstRecordId(item))
+      ctx.Fail(noun + " IDs start at " + std::to_string(FirstRecordId(item)));
+    w.WriteInt(id);
     w.WriteBytes(BuildRecordBytes(rec, item, ctx));
   }
   return w.Take();

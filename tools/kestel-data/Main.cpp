@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "AnimationCommand.h"
+#include "BuildConfig.h"
+#include "CodePageRule.h"
 #include "TextCodec.h"
 #include "DataJson.h"
 #include "ImageCommand.h"
@@ -33,9 +35,11 @@ struct TOptions {
   Args Files;
 };
 
-// Takes --encoding N and --kind K out of the arguments; raises Error on a bad option.
+// Takes --encoding N and --kind K out of the arguments; raises Error on a bad option. Without
+// --encoding the code page comes from the KESTEL.ini beside the files.
 TOptions ParseOptions(const Args& args) {
   TOptions o;
+  bool encodingGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> std::string {
@@ -46,6 +50,7 @@ TOptions ParseOptions(const Args& args) {
       std::string v = value();
       if (v.rfind("cp", 0) == 0 || v.rfind("CP", 0) == 0) v = v.substr(2);
       o.Encoding = std::atoi(v.c_str());
+      encodingGiven = true;
     } else if (a == "--kind") {
       o.Kind = value();
     } else if (a.size() > 1 && a[0] == '-') {
@@ -54,6 +59,7 @@ TOptions ParseOptions(const Args& args) {
       o.Files.push_back(a);
     }
   }
+  if (!encodingGiven) o.Encoding = CodePageBeside(o.Files);
   return o;
 }
 
@@ -124,6 +130,7 @@ int RunCheck(const Args& args) {
   if (o.Files.size() != 1) throw Error("usage");
   const std::string& path = o.Files[0];
   std::vector<uint8_t> bytes = ReadFileBytes(path);
+  if (o.Kind == "save" || (o.Kind.empty() && IsSaveFile(bytes))) return RunSaveCheck(path, bytes);
   try {
     TDataFileKind kind = o.Kind.empty() ? DetectKind(bytes, path) : KindFromName(o.Kind);
     TByteReader r(bytes);
@@ -160,7 +167,7 @@ struct TCommand {
 constexpr TCommand kCommands[] = {
     {"dump", "dump [--encoding 932|1252] [--kind database|maptree|map|save] FILE   print FILE as JSON", RunDump},
     {"build", "build [--encoding 932|1252] JSON OUT   write the file JSON describes", RunBuild},
-    {"check", "check [--kind K] FILE   load FILE as the game does", RunCheck},
+    {"check", "check [--kind database|maptree|map|save] FILE   load FILE as the game does", RunCheck},
     {"image", "image FILE OUT   convert a BMP, PNG or XYZ picture to PNG or XYZ (by OUT's extension)",
      RunImageCommand},
     {"render", "render MAPFILE OUT.png [--frame N] [--game DIR]   draw a map with its events as a picture",
@@ -171,9 +178,15 @@ constexpr TCommand kCommands[] = {
      RunAnimationCommand},
 };
 
+void PrintUsage(std::ostream& out) {
+  out << "usage: kestel-data COMMAND ...\n";
+  for (const TCommand& c : kCommands) out << "  kestel-data " << c.Usage << "\n";
+  out << "Texts are in the code page of the KESTEL.ini beside the file (CodePage), else 932;\n"
+         "--encoding overrides it. See \"kestel-data\" in README.md.\n";
+}
+
 int Usage() {
-  std::cerr << "usage: kestel-data COMMAND ...\n";
-  for (const TCommand& c : kCommands) std::cerr << "  kestel-data " << c.Usage << "\n";
+  PrintUsage(std::cerr);
   return 2;
 }
 
@@ -183,6 +196,14 @@ int Usage() {
 int main(int argc, char** argv) {
   using namespace kestel;
   if (argc < 2) return Usage();
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    PrintUsage(std::cout);
+    return 0;
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::cout << "kestel-data " << build::kVersion << "\n";
+    return 0;
+  }
   Args args(argv + 2, argv + argc);
   for (const TCommand& c : kCommands) {
     if (std::strcmp(argv[1], c.Name) != 0) continue;

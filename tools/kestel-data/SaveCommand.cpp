@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "CodePageRule.h"
 #include "common/Error.h"
 #include "common/FileUtils.h"
 #include "data/SaveData.h"
@@ -26,6 +27,7 @@ struct TSaveOptions {
 
 TSaveOptions ParseSaveOptions(const std::vector<std::string>& args) {
   TSaveOptions o;
+  bool encodingGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if ((a == "--encoding" || a == "--kind") && i + 1 < args.size()) {
@@ -36,13 +38,25 @@ TSaveOptions ParseSaveOptions(const std::vector<std::string>& args) {
       }
       if (v.rfind("cp", 0) == 0 || v.rfind("CP", 0) == 0) v = v.substr(2);
       o.Encoding = std::atoi(v.c_str());
+      encodingGiven = true;
     } else if (a.size() > 1 && a[0] == '-') {
       throw Error("unknown option " + a);
     } else {
       o.Files.push_back(a);
     }
   }
+  if (!encodingGiven) o.Encoding = CodePageBeside(o.Files);
   return o;
+}
+
+// The signature at the start of the bytes, "" when there is none.
+std::string SignatureOf(const std::vector<uint8_t>& bytes) {
+  try {
+    TByteReader r(bytes);
+    return r.ReadString();
+  } catch (const Error&) {
+    return "";
+  }
 }
 
 std::string Hex(const uint8_t* p, size_t n) {
@@ -164,21 +178,43 @@ std::vector<uint8_t> BuildSaveFile(const TJson& value, const TTextCodec& cp, int
   return w.Take();
 }
 
+bool IsSaveFile(const std::vector<uint8_t>& bytes) {
+  return SignatureOf(bytes) == TLcfSaveFile::kSignature;
+}
+
 bool IsSaveDump(const std::vector<std::string>& args) {
   try {
     const TSaveOptions o = ParseSaveOptions(args);
     if (!o.Kind.empty()) return o.Kind == "save";
-    if (o.Files.size() != 1) return false;
-    const std::string& path = o.Files[0];
-    std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == ".lsd") return true;
-    const std::vector<uint8_t> bytes = ReadFileBytes(path);
-    TByteReader r(bytes);
-    return r.ReadString() == TLcfSaveFile::kSignature;
+    return o.Files.size() == 1 && IsSaveFile(ReadFileBytes(o.Files[0]));
   } catch (const Error&) {
     return false;
   }
+}
+
+int RunSaveCheck(const std::string& path, const std::vector<uint8_t>& bytes) {
+  try {
+    TLcfSaveFile file;
+    TLcfgSaveHeader header;
+    file.Bind(ssHeader, &header);
+    TByteReader r(bytes);
+    file.Read(r, false);
+    const TTextCodec cp(932);  // texts are only walked over
+    for (const TSaveSectionRow& row : SaveSections()) {
+      if (!row.Schema || row.Id == ssHeader) continue;
+      try {
+        TByteReader section(file.Kept(row.Id));
+        DumpRecord(section, *row.Schema, cp);
+      } catch (const Error& e) {
+        throw Error(std::string(row.Name) + ": " + e.Message());
+      }
+    }
+  } catch (const Error& e) {
+    std::cerr << "kestel-data: " << path << ": " << e.Message() << "\n";
+    return 1;
+  }
+  std::cout << path << ": ok (save)\n";
+  return 0;
 }
 
 bool IsSaveBuild(const std::vector<std::string>& args) {
@@ -199,6 +235,12 @@ int RunSaveDump(const std::vector<std::string>& args) {
   const std::string& path = o.Files[0];
   const TTextCodec cp(o.Encoding);
   const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  if (!IsSaveFile(bytes)) {
+    const std::string sig = SignatureOf(bytes);
+    std::cerr << "kestel-data: " << path << ": not a save (its signature is \"" << cp.Decode(sig)
+              << "\", a save's is \"" << TLcfSaveFile::kSignature << "\")\n";
+    return 1;
+  }
   TDumpResult dump;
   try {
     dump = DumpSaveFile(bytes, cp);

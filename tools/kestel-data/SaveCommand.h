@@ -15,13 +15,17 @@
 
 namespace kestel {
 
-// Whether `dump` should treat the file as a save: --kind save, else the signature or ".lsd".
+// Whether the bytes are a save: its signature, whatever the file is called.
+bool IsSaveFile(const std::vector<uint8_t>& bytes);
+// Whether `dump` should treat the file as a save: --kind save, else its contents.
 bool IsSaveDump(const std::vector<std::string>& args);
 // Whether `build` is given a save's JSON ("kind": "save").
 bool IsSaveBuild(const std::vector<std::string>& args);
 // The two commands for save files; arguments as for `dump` and `build`.
 int RunSaveDump(const std::vector<std::string>& args);
 int RunSaveBuild(const std::vector<std::string>& args);
+// `check` of a save: read as the game reads it, then every section with a field table walked.
+int RunSaveCheck(const std::string& path, const std::vector<uint8_t>& bytes);
 
 TDumpResult DumpSaveFile(const std::vector<uint8_t>& bytes, const TTextCodec& cp);
 std::vector<uint8_t> BuildSaveFile(const json::TJson& value, const TTextCodec& cp, int* kept = nullptr);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "CodePageRule.h"
 #include "DataJson.h"
 #include "Json.h"
 #include "TextCodec.h"
@@ -14,7 +15,6 @@
 #include "data/LD_Map.h"
 #include "data/LD_MoveRoute.h"
 #include "interpreter/EventCode.h"
-#include "shell/IniFile.h"
 #include "world/MoveCode.h"
 
 namespace kestel {
@@ -130,15 +130,6 @@ void PrintScript(const TLcfEventScriptList& script, int margin, const TTextCodec
   }
 }
 
-// --encoding, else "CodePage" in the game's KESTEL.ini, else 932; 0 for an unknown value.
-int ChooseCodePage(const std::string& option, const std::string& gameFolder) {
-  if (!option.empty()) return TCodePage::Parse(option);
-  const auto ini = FindNoCase(gameFolder, "KESTEL.ini");
-  const std::string fromIni = ini ? TIniFile(*ini).ReadString("KESTEL", "CodePage", "") : "";
-  if (fromIni.empty()) return TCodePage::kJapanese;
-  return TCodePage::Parse(fromIni);
-}
-
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? "." : path.substr(0, slash + 1);
@@ -165,7 +156,9 @@ int RunScriptCommand(const std::vector<std::string>& args) {
   // As for render: a name that is no path is looked up in the game folder.
   const std::string inGame = IncludeDelimiter(game) + path;
   if (!game.empty() && !FileExists(path) && FileExists(inGame)) path = inGame;
-  const int codePage = ChooseCodePage(encoding, game.empty() ? FolderOf(path) : game);
+  // --encoding, else the rule every command follows, looking beside the game's files.
+  const int codePage = !encoding.empty() ? TCodePage::Parse(encoding)
+                                         : CodePageBeside({(game.empty() ? FolderOf(path) : IncludeDelimiter(game)) + "KESTEL.ldb"});
   if (codePage == 0) {
     std::cerr << "kestel-data: unknown code page (use 932 or 1252)\n";
     return 2;

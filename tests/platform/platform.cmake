@@ -1,0 +1,3 @@
+kestel_test(test_platform_screen platform
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScreenFitTest.cpp
+  DEPS kestel_platform)
