@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "presentation/GameWindows.h"
+#include "presentation/PartyWindowSource.h"
 #include "presentation/MessagePool.h"
 #include "presentation/SkinFixture.h"
 #include "shell/GameMain.h"
@@ -405,6 +406,35 @@ TEST_F(StandardFixture, GoldWindowWritesItsTextOnceTheOpeningEnds) {
   gold.calls.clear();
   gold.Update();
   EXPECT_TRUE(gold.calls.empty());
+}
+
+TEST_F(StandardFixture, TheGameShowsTheRealPartyInTheWindows) {
+  TLcfgPartyInfo& real = root->SaveData.Party;
+  real.GainGold(1234);
+  real.GainItem(3, 2);
+  real.GainItem(1, 5);
+  TLcfPartyWindowSource source(real, root->SaveData.Actors);
+  Recording<TLcfGoldWindow> gold(root->Context, source);
+  gold.Open(160, 0, 160, 32, false);
+  gold.Update();
+  EXPECT_EQ(gold.calls.front().text, "  1234");
+
+  root->System.SceneId = sidMenu;
+  Recording<TLcfItemWindow> items(root->Context, source, 0);
+  items.OpenList();
+  ASSERT_EQ(items.ItemCount, 2);  // in the party's inventory order, by ID
+  EXPECT_EQ(items.SelectedItem(), 1);
+  EXPECT_EQ(std::vector<std::string>({items.calls[items.calls.size() - 4].text, items.calls[items.calls.size() - 3].text,
+                                      items.calls[items.calls.size() - 2].text, items.calls[items.calls.size() - 1].text}),
+            (std::vector<std::string>{"Potion", ":  5", "Tent", ":  2"}));
+
+  const TLcfgPlayerItem* leader = real.Leader();
+  ASSERT_NE(leader, nullptr);
+  const TLcfActorStatus status = source.ActorStatus(leader->ID);
+  EXPECT_EQ(status.Name, leader->GetName());
+  EXPECT_EQ(status.Level, leader->Level);
+  EXPECT_EQ(status.MaxHp, leader->MaxHp());
+  EXPECT_EQ(source.ActorStatus(999).Name, "");  // no such actor: an empty line
 }
 
 TEST_F(StandardFixture, HelpTextNarrowsSpacesAndRedrawsOnlyOnChange) {
