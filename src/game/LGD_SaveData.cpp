@@ -37,7 +37,8 @@ TLcfgSaveData::TLcfgSaveData(const std::unique_ptr<TLcfGameDatabase>& database, 
                              TVeliskDraw& draw, const std::unique_ptr<TLcfMapIndex>& mapTree,
                              Random& rng)
     : database_(database), mapTree_(mapTree), resources_(resources), rng_(rng),
-      System(database, audio, resources, graphic, draw) {
+      System(database, audio, resources, graphic, draw),
+      Screen(database, resources, System, rng, noTargets_) {
   for (const TSaveSectionRow& row : SaveSections())
     if (row.Object) file_.Bind(row.Id, row.Object(*this));
 }
@@ -120,7 +121,7 @@ void TLcfgSaveData::LoadFromBytes(TByteReader& stream) {
   file_.Read(stream, HeaderOnly);
   if (HeaderOnly) return;
   ApplyEditCounts();
-  // FIXME: the screen state re-attaches a map animation that was playing once it exists.
+  Screen.RebindMapAnimation();
 }
 
 std::vector<uint8_t> TLcfgSaveData::SaveToBytes() {

@@ -19,6 +19,7 @@
 #include "data/LD_MapTree.h"
 #include "data/SaveData.h"
 #include "game/LGD_System.h"
+#include "presentation/LGD_Screen.h"
 
 namespace kestel {
 
@@ -97,11 +98,17 @@ private:
   const TResourceFinder& resources_;
   Random& rng_;
   TBattlerWorld world_{*this};
+  // FIXME: the map runtime answers for its characters once the container owns it; until then
+  // a map animation has no character to show on.
+  struct TNoScreenTargets : TScreenTargets {
+    TScreenTarget* FindScreenTarget(int) override { return nullptr; }
+  } noTargets_;
 
 public:
   // The objects of the game state, in creation order.
   TLcfgSaveHeader Header;
   TLcfgSystem System;
+  TLcfgScreen Screen;            // section 102
   TLcfgPlayer Actors{world_};    // section 108
   TLcfgPartyInfo Party{world_};  // section 109
 

@@ -225,6 +225,23 @@ TEST_F(SaveFixture, HeaderShowsTheLeaderAndTheFacesOfThePartyAtSaving) {
   EXPECT_EQ(Save().Header.Face(1).Name, "");
 }
 
+TEST_F(SaveFixture, ScreenEffectsUnderWayLoadBackWithTheGame) {
+  Save().Screen.SetScreenTone(40, 60, 80, 100, 60);
+  Save().Screen.SetShake(5, 5, 30);
+  for (int i = 0; i < 10; ++i) Save().Screen.UpdateScreen();
+  TByteWriter before;
+  Save().Screen.SaveToStream(before);
+  Save().SaveSlot(3);
+  Save().ResetGame();
+  ASSERT_TRUE(Save().LoadSlot(3));
+  TByteWriter after;
+  Save().Screen.SaveToStream(after);
+  EXPECT_EQ(after.Take(), before.Take());
+  const TScreenTone tone = Save().Screen.CurrentTone();
+  EXPECT_LT(tone.Red, 100);  // part of the way to 40
+  EXPECT_GT(tone.Red, 40);
+}
+
 // A save that fails while the new file is being written leaves the old save as it was.
 TEST_F(SaveFixture, FailedSaveLeavesTheOldSaveIntact) {
   Save().SaveSlot(8);
