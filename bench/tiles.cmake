@@ -1,5 +1,5 @@
 kestel_bench(bench_tiles
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tiles/TilesBench.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tiles/TilesBench.cpp ${CMAKE_CURRENT_LIST_DIR}/support/BoardCopyBench.cpp
   DEPS kestel_engine)
 # Draws the demo game's maps, which the build generates.
 target_compile_definitions(bench_tiles PRIVATE KESTEL_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -67,16 +67,6 @@ TBusiest* BusiestFrame() {
   return busiest.get();
 }
 
-void BM_BoardCopy(benchmark::State& state) {
-  const TVeliskBoard a = FullScreen();
-  TVeliskBoard b(320, 240);
-  for (auto _ : state) {
-    b.CopyBoard(0, 0, a.BoundsRect(), a);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_BoardCopy);
-
 void BM_BusiestAnimationFrame(benchmark::State& state) {
   TBusiest* b = BusiestFrame();
   if (!b->Graphic) {

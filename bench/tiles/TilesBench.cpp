@@ -90,15 +90,6 @@ TScreen* BusiestScreen() {
   return screen.get();
 }
 
-void BM_BoardCopy(benchmark::State& state) {
-  TVeliskBoard a(320, 240), b(320, 240);
-  for (auto _ : state) {
-    b.CopyBoard(0, 0, a.BoundsRect(), a);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_BoardCopy);
-
 void BM_TileScreen(benchmark::State& state) {
   TScreen* s = BusiestScreen();
   TVeliskBoard board(320, 240);

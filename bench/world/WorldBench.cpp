@@ -79,15 +79,6 @@ testing::TestWorld& World() {
   return *world;
 }
 
-void BM_BoardCopy(benchmark::State& state) {
-  TVeliskBoard a(320, 240), b(320, 240);
-  for (auto _ : state) {
-    b.CopyBoard(0, 0, a.BoundsRect(), a);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_BoardCopy);
-
 void BM_UpdateCharacters(benchmark::State& state) {
   testing::TestWorld& w = World();
   for (auto _ : state) {
