@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string>
 
+#include "common/ByteReader.h"
+
 namespace kestel {
 namespace {
 
@@ -76,7 +78,7 @@ char32_t TCodePage::Decode(const uint8_t* bytes, int count) const {
   if (iconv(AsIconv(iconv_), &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
       inLeft != 0 || sizeof out - outLeft != 4)
     return 0;
-  return static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<uint32_t>(out[3]) << 24));
+  return static_cast<char32_t>(TByteReader(out, 4).ReadLE32());
 }
 
 uint16_t TCodePage::ShiftJisToJis(uint8_t lead, uint8_t trail) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/ByteReader.h"
+
 namespace kestel {
 namespace {
 
@@ -149,11 +151,8 @@ void TLcfgSystem::AfterLoad() {
   // The blocks are what the save holds; the counts in front of them are only written for
   // readers that want them, and a count that disagrees with its block is not trusted.
   Variables.resize(variableBytes_.size() / 4);
-  for (size_t i = 0; i < Variables.size(); ++i) {
-    const uint8_t* b = &variableBytes_[i * 4];
-    Variables[i] = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
-                                        uint32_t{b[3]} << 24);
-  }
+  TByteReader bytes(variableBytes_);
+  for (int32_t& v : Variables) v = static_cast<int32_t>(bytes.ReadLE32());
   variableBytes_.clear();
   ApplySystemGraphic();
   RefreshFace();
