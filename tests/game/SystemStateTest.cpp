@@ -11,6 +11,7 @@
 
 #include "presentation/SkinFixture.h"
 #include "support/FakePlatform.h"
+#include "support/SystemStateRig.h"
 #include "support/TempDir.h"
 
 namespace kestel {
@@ -47,16 +48,9 @@ void WriteSkin(const TempDir& game, const std::string& name, uint8_t screenFill)
                  std::span<const uint8_t>(s.Pixels(), 160 * 80), Palette768(s));
 }
 
-class SystemStateTest : public ::testing::Test {
+class SystemStateTest : public ::testing::Test, protected SystemStateRig {
 protected:
-  SystemStateTest()
-      : melvane_(platform_),
-        draw_(platform_),
-        resources_(game_.Path(), ""),
-        graphic_(resources_, codePage_, TFontFiles{}),
-        database_(std::make_unique<TLcfGameDatabase>()),
-        system_(database_, melvane_, resources_, graphic_, draw_) {
-    database_->ClearAll();
+  SystemStateTest() {
     EXPECT_TRUE(melvane_.OpenLog(game_.File("audio.log")));
     for (const char* f : {"Music/Field.mid", "Sound/Cursor1.wav", "Sound/Cursor2.wav",
                           "Sound/Decide.wav", "Sound/Hit.wav"})
@@ -66,28 +60,9 @@ protected:
   std::string Path(const std::string& relative) const { return game_.File(relative); }
 
   // The library calls since the last look.
-  std::string Calls() {
-    std::ifstream in(game_.File("audio.log"));
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string all = s.str();
-    const std::string fresh = all.substr(std::min(seen_, all.size()));
-    seen_ = all.size();
-    return fresh;
-  }
+  std::string Calls() { return AudioCallsSinceLastLook(); }
 
   TLcfSystem& Db() { return database_->System; }
-
-  TempDir game_;
-  FakePlatform platform_;
-  TMelvane melvane_;
-  TVeliskDraw draw_;
-  TResourceFinder resources_;
-  TCodePage codePage_{932};
-  TLcfSystemGraphic graphic_;
-  std::unique_ptr<TLcfGameDatabase> database_;
-  TLcfgSystem system_;
-  size_t seen_ = 0;
 };
 
 TEST_F(SystemStateTest, SwitchesGrowOnWriteAndReadZeroOutside) {

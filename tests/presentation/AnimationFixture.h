@@ -21,6 +21,7 @@
 #include "presentation/ScreenTarget.h"
 #include "presentation/TileFixture.h"
 #include "support/FakePlatform.h"
+#include "support/SystemStateRig.h"
 #include "support/TempDir.h"
 
 namespace kestel::testing {
@@ -71,24 +72,17 @@ struct FakeMap : TScreenTargets {
 };
 
 // The game folder, database, audio log and system state.
-class AnimationFixture : public ::testing::Test {
+class AnimationFixture : public ::testing::Test, protected SystemStateRig {
 protected:
-  AnimationFixture()
-      : melvane_(platform_),
-        draw_(platform_),
-        resources_(dir_.Path(), ""),
-        graphic_(resources_, codePage_, TFontFiles{}),
-        database_(std::make_unique<TLcfGameDatabase>()),
-        system_(database_, melvane_, resources_, graphic_, draw_) {
-    database_->ClearAll();
+  AnimationFixture() {
     database_->Animations.Clear();
     WriteBattle("Cells", CodedBattleSheet());
-    EXPECT_TRUE(melvane_.OpenLog(dir_.File("audio.log")));
+    EXPECT_TRUE(melvane_.OpenLog(game_.File("audio.log")));
   }
 
   void WriteBattle(const std::string& name, const std::vector<uint8_t>& px) const {
-    std::filesystem::create_directories(dir_.Path() + "Battle");
-    SaveIndexedPng(dir_.File("Battle/" + name + ".png"), 480, 192, px, CodedPalette());
+    std::filesystem::create_directories(game_.Path() + "Battle");
+    SaveIndexedPng(game_.File("Battle/" + name + ".png"), 480, 192, px, CodedPalette());
   }
 
   // A new animation on "Cells" with `frames` empty frames.
@@ -123,12 +117,7 @@ protected:
   // The sounds played since the last look, as "NAME VOLUME TEMPO BALANCE" (no sound files
   // exist, so the lookup hands the names through unchanged).
   std::vector<std::string> SoundsPlayed() {
-    std::ifstream in(dir_.File("audio.log"));
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string all = s.str();
-    std::istringstream fresh(all.substr(std::min(seen_, all.size())));
-    seen_ = all.size();
+    std::istringstream fresh(AudioCallsSinceLastLook());
     const std::string call = "MelvanePlaySoundEx ";
     std::vector<std::string> sounds;
     for (std::string line; std::getline(fresh, line);)
@@ -136,16 +125,6 @@ protected:
     return sounds;
   }
 
-  TempDir dir_;
-  FakePlatform platform_;
-  TMelvane melvane_;
-  TVeliskDraw draw_;
-  TResourceFinder resources_;
-  TCodePage codePage_{932};
-  TLcfSystemGraphic graphic_;
-  std::unique_ptr<TLcfGameDatabase> database_;
-  TLcfgSystem system_;
-  size_t seen_ = 0;
 };
 
 }  // namespace kestel::testing

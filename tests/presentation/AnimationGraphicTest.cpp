@@ -173,7 +173,7 @@ TEST_F(AnimationGraphicTest, TheSamePictureIsNotLoadedTwiceButTheTablesAreRebuil
   EXPECT_EQ(anim_.FileName(), "Cells");
 
   // Were the picture read again, the missing file would raise.
-  std::filesystem::remove(dir_.File("Battle/Cells.png"));
+  std::filesystem::remove(game_.File("Battle/Cells.png"));
   a.Timings.Items(0)->FlashStrength = 12;
   ASSERT_NO_THROW(anim_.PrepareAnimation(a));
   EXPECT_EQ(anim_.TargetFlash(0).Level, 14);

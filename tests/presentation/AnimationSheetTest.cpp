@@ -42,8 +42,8 @@ TEST_F(AnimationSheetTest, ContactSheetShowsEveryFrameNumberedWithItsFlashes) {
   for (int f = 0; f < 7; ++f) AddCell(a, f, f, 0, 0);
   AddCell(a, 6, 9, 100, 0);  // partly outside its tile: cut off, not spilling into the next
   AddFlash(a, 3, TFlashScope::Target, 31, 0, 0, 31);
-  database_->SaveToFile(dir_.File(TLcfGameDatabase::kFileName));
-  const std::string game = dir_.Path();
+  database_->SaveToFile(game_.File(TLcfGameDatabase::kFileName));
+  const std::string game = game_.Path();
   auto run = [&](const std::string& args) {
     return WEXITSTATUS(std::system((tool + " animation " + args + " >" + game + "out.txt 2>" + game + "err.txt").c_str()));
   };
@@ -85,7 +85,7 @@ TEST_F(AnimationSheetTest, ContactSheetShowsEveryFrameNumberedWithItsFlashes) {
   EXPECT_EQ(run("one " + game + "x.png --game " + game), 2);
   EXPECT_EQ(run("1"), 2);
   a.GraphicName = "Missing";
-  database_->SaveToFile(dir_.File(TLcfGameDatabase::kFileName));
+  database_->SaveToFile(game_.File(TLcfGameDatabase::kFileName));
   EXPECT_EQ(run("1 " + game + "x.png --game " + game), 1);
   EXPECT_FALSE(std::filesystem::exists(game + "x.png"));
 }
