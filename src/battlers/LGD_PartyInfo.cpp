@@ -10,12 +10,6 @@ namespace {
 
 using Q = TLcfgPartyInfo;
 
-// An integer chunk written whatever it holds: a count, never equal to this default.
-template <auto M>
-constexpr TFieldRow Always(uint16_t chunk, const char* name) {
-  return fields::Int<M>(chunk, name, INT32_MIN);
-}
-
 constexpr int kFramesPerSecond = 60;
 
 }  // namespace
@@ -23,9 +17,9 @@ constexpr int kFramesPerSecond = 60;
 using namespace fields;
 
 const TFieldRow TLcfgPartyInfo::kRows[] = {
-    Always<&Q::memberCount_>(1, "MemberCount"),
+    AlwaysInt<&Q::memberCount_>(1, "MemberCount"),
     Block<&Q::memberBytes_>(2, "Members", TFieldHint::Words),
-    Always<&Q::itemKindCount_>(11, "ItemKindCount"),
+    AlwaysInt<&Q::itemKindCount_>(11, "ItemKindCount"),
     Block<&Q::itemIdBytes_>(12, "ItemIds", TFieldHint::Words),
     Block<&Q::ItemCounts>(13, "ItemCounts"),
     Block<&Q::ItemUses>(14, "ItemUses"),

@@ -17,12 +17,6 @@ namespace {
 
 using P = TLcfgPlayerItem;
 
-// An integer chunk written whatever it holds: no value it can take is its default.
-template <auto M>
-constexpr TFieldRow Always(uint16_t chunk, const char* name) {
-  return fields::Int<M>(chunk, name, INT32_MIN);
-}
-
 // The experience total past which a level is out of reach.
 constexpr int kExpCeiling = 1000000;
 
@@ -49,19 +43,19 @@ const TFieldRow TLcfgPlayerItem::kRows[] = {
     Int<&P::CharsetTranslucent>(13, "CharsetTranslucent", 0),
     Str<&P::FaceFile>(21, "FaceFile"),
     Int<&P::FaceIndex>(22, "FaceIndex", 0),
-    Always<&P::Level>(31, "Level"),
-    Always<&P::Exp>(32, "Exp"),
-    Always<&P::MaxHpBonus>(33, "MaxHpBonus"),
-    Always<&P::MaxMpBonus>(34, "MaxMpBonus"),
+    AlwaysInt<&P::Level>(31, "Level"),
+    AlwaysInt<&P::Exp>(32, "Exp"),
+    AlwaysInt<&P::MaxHpBonus>(33, "MaxHpBonus"),
+    AlwaysInt<&P::MaxMpBonus>(34, "MaxMpBonus"),
     Int<&P::AttackBonus>(41, "AttackBonus", 0),
     Int<&P::DefenseBonus>(42, "DefenseBonus", 0),
     Int<&P::IntelligenceBonus>(43, "IntelligenceBonus", 0),
     Int<&P::AgilityBonus>(44, "AgilityBonus", 0),
-    Always<&P::skillCount_>(51, "SkillCount"),
+    AlwaysInt<&P::skillCount_>(51, "SkillCount"),
     Block<&P::skillBytes_>(52, "Skills", TFieldHint::Words),
     Raw<&P::Equipment>(61, "Equipment", 0, TFieldHint::Words),
-    Always<&P::Hp>(71, "Hp"),
-    Always<&P::Mp>(72, "Mp"),
+    AlwaysInt<&P::Hp>(71, "Hp"),
+    AlwaysInt<&P::Mp>(72, "Mp"),
     Int<&P::conditionCount_>(81, "ConditionCount", 0),
     Block<&P::conditionBytes_>(82, "ConditionTurns", TFieldHint::Words),
 };

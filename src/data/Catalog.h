@@ -297,6 +297,13 @@ constexpr TFieldRow Int(uint16_t chunk, const char* name, int32_t def) {
   return r;
 }
 
+// Integer chunk written whatever it holds (a count, a level): its default is a value the field
+// never takes, so no value is left out.
+template <auto M>
+constexpr TFieldRow AlwaysInt(uint16_t chunk, const char* name) {
+  return Int<M>(chunk, name, INT32_MIN);
+}
+
 // Integer chunk stored in element I of an array member.
 template <auto M, size_t I>
 constexpr TFieldRow IntAt(uint16_t chunk, const char* name, int32_t def) {
