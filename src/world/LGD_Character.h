@@ -55,6 +55,9 @@ int StopLimitFor(int frequency);
 struct TFieldDrawState {
   int ShakeX = 0, ShakeY = 0;  // screen shake in pixels
   int FrameCount = 0;          // the game's frame counter (animated tiles)
+  // Position of an opaque message window (0 top, 1 middle, 2 bottom), -1 when none is shown:
+  // the rows of tiles it hides are not drawn under it.
+  int CoveringMessage = -1;
 };
 
 class TLcfgCharacter : public TCatalogItem {

@@ -303,6 +303,20 @@ void TLcfgMap::UpdateCharacters() {
   ForEachCharacter([](TLcfgCharacter& c) { c.Update(); });
 }
 
+namespace {
+
+// Whether an opaque message window at `position` covers the row of tiles whose top is `top`.
+bool RowHiddenByMessage(int position, int top) {
+  switch (position) {
+    case 0: return top <= 64;
+    case 1: return top >= 80 && top <= 144;
+    case 2: return top >= 160;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 void TLcfgMap::DrawField(TVeliskBoard& board, const TFieldDrawState& state) {
   // Characters within the drawing margin by layer; the player always draws with its layer.
   for (auto& list : drawLists_) list.clear();
@@ -329,9 +343,13 @@ void TLcfgMap::DrawField(TVeliskBoard& board, const TFieldDrawState& state) {
   const int offsetX = viewX / 16 % 16, offsetY = viewY / 16 % 16;
   const TRect cells = Bounds(viewX / kCellUnits - 1, viewY / kCellUnits - 1, 22, 17);
   const TRuntimeTiles tiles(*this);
-  // FIXME: the panorama behind tiles that are not solid, the screen tone, and the rows an opaque
-  // message window covers, once those exist.
-  picture_.DrawTiles(board, tiles, cells, -16 - offsetX, -16 - offsetY, false, state.FrameCount);
+  // FIXME: the panorama behind tiles that are not solid once the panorama exists.
+  for (int row = 0; row < cells.Height(); ++row) {
+    const int top = (row - 1) * 16 - offsetY;
+    if (RowHiddenByMessage(state.CoveringMessage, top)) continue;
+    const TRect line = Bounds(cells.Left, cells.Top + row, cells.Width(), 1);
+    picture_.DrawTiles(board, tiles, line, -16 - offsetX, top, false, state.FrameCount);
+  }
   for (const TDrawEntry& e : drawLists_[clBelow]) e.Character->Draw(board, state);
   for (const TDrawEntry& e : drawLists_[clSame]) {
     // Only characters on the rows of the view.

@@ -67,5 +67,28 @@ TEST_F(FieldDrawTest, ASpriteDrawsBetweenTheTilePasses) {
   EXPECT_NE(IndexOf(board.Scanline(40)[50]), 7);
 }
 
+TEST_F(FieldDrawTest, AnOpaqueMessageHidesTheLowerTilesOfItsRows) {
+  // Row tops with the view on a cell edge: -16, 0, 16, ... 240. Pixel rows 8, 120 and 200 lie
+  // under a window at the top, in the middle and at the bottom; the sprite stays drawn.
+  const struct {
+    int position;
+    int hiddenY, shownY;
+  } cases[] = {{0, 8, 120}, {1, 120, 200}, {2, 200, 8}, {-1, -1, 120}};
+  for (const auto& c : cases) {
+    TFieldDrawState state;
+    state.CoveringMessage = c.position;
+    w.map.DrawField(board, state);
+    if (c.hiddenY >= 0) {
+      EXPECT_NE(SubAt(board, 91, c.hiddenY - c.hiddenY % 16), Sub(24, 0)) << c.position;
+    }
+    EXPECT_EQ(SubAt(board, 91, c.shownY - c.shownY % 16), Sub(24, 0))
+        << c.position;
+  }
+  TFieldDrawState top;
+  top.CoveringMessage = 0;
+  w.map.DrawField(board, top);
+  EXPECT_EQ(IndexOf(board.Scanline(40)[50]), 7) << "characters are not hidden";
+}
+
 }  // namespace
 }  // namespace kestel
