@@ -581,6 +581,20 @@ struct Painter {
       Outline(t, 0, 0, 16, 16, C("grey", 1));
       return;
     }
+    if (name == "lamp-glow") {
+      // The lamp head burning bright, with a halo around the glass.
+      for (int y = 1; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const double d = std::hypot(x - 7.5, y - 9.5);
+          if (d < 7.5 && (x + y) % 2 == 0) t.Set(x, y, C("gold", d < 5 ? 5 : 3));
+        }
+      t.Fill(5, 8, 6, 7, C("gold", 7));
+      t.Fill(6, 9, 4, 5, C("gold", 7));
+      t.Fill(7, 10, 2, 3, C("ember", 7));
+      t.Fill(4, 7, 8, 1, C("grey", 2)), t.Fill(5, 6, 6, 1, C("grey", 3));
+      t.Fill(7, 15, 2, 1, C("grey", 2));
+      return;
+    }
     if (name == "lamp") {
       t.Fill(7, 0, 2, 13, C("grey", 3));
       t.Fill(7, 0, 1, 13, C("grey", 5));

@@ -314,6 +314,14 @@ void ParseMap(const MapSource& ms, const Symbols& sym, const ChipsetDef& chipset
     } else if (k == "start") {
       start.PartyMapID = ms.id;
       start.PartyX = ToInt(arg(1), l.where), start.PartyY = ToInt(arg(2), l.where);
+    } else if (k == "boat" || k == "ship" || k == "airship") {
+      // Where the vehicle stands at the start of a new game.
+      int32_t* place[3][3] = {{&start.BoatMapID, &start.BoatX, &start.BoatY},
+                              {&start.ShipMapID, &start.ShipX, &start.ShipY},
+                              {&start.AirshipMapID, &start.AirshipX, &start.AirshipY}};
+      int32_t** p = place[k == "boat" ? 0 : k == "ship" ? 1 : 2];
+      *p[0] = ms.id;
+      *p[1] = ToInt(arg(1), l.where), *p[2] = ToInt(arg(2), l.where);
     } else if (k == "legend" || k == "upper-legend") {
       auto& legend = k == "legend" ? lowerLegend : upperLegend;
       for (const SourceLine& e : Block(lines, i, l.indent)) {

@@ -77,6 +77,7 @@ const Simple kSimple[] = {
     {"player-visible", PlayerVisibility, {1}},
     {"set-event", SetEventLocation, {kThisEvent, 0, 0, 0}},  // event const x y
     {"memorize", MemorizeLocation, {1, 2, 3}},
+    {"number", NumberInput, {1, 1}},                      // digits variable
     {"recall", RecallLocation, {1, 2, 3}},
 };
 
