@@ -61,6 +61,7 @@ public:
   const TVeliskSheet& Skin() const { return skin_; }
   const TVeliskSheet& ExFont() const { return exFont_; }
   TTextFonts& Fonts() { return fonts_; }
+  const TCodePage& CodePage() const { return codePage_; }
 
 private:
   // Fills the scratch mask with the character at `text[i]`; sets how many bytes it uses and

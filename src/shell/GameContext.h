@@ -12,6 +12,7 @@
 #include "game/LGD_SaveData.h"
 #include "kit/Melvane.h"
 #include "presentation/MessagePool.h"
+#include "presentation/MessageWindow.h"
 #include "presentation/UiContext.h"
 #include "shell/HelperUtils.h"
 #include "shell/StartupFlags.h"
@@ -29,6 +30,8 @@ struct TGameContext : TUiContext {
   const std::unique_ptr<TLcfMapIndex>& MapTree;
   const std::unique_ptr<TLcfMap>& Map;
   const std::unique_ptr<TLcfMessagePool>& MessagePool;
+  // The one message window; the field and the battle update and draw it.
+  const std::unique_ptr<TLcfMessageWindow>& MessageWindow;
   // The scene with this number, or null (see TSceneId).
   std::function<TLcfScene*(int)> Scene;
   // Closes the main window: the game loop ends.

@@ -52,7 +52,7 @@ TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TCommandL
       SaveData(Database, Melvane, Resources, SystemGraphic, Draw, MapTree, Rng),
       System(SaveData.System),
       Context{{Draw, SystemGraphic, System, Input, Database},
-              Melvane, Rng, Resources, Mode, SaveData, MapTree, Map, MessagePool,
+              Melvane, Rng, Resources, Mode, SaveData, MapTree, Map, MessagePool, MessageWindow,
               [this](int id) { return Scene(id); }, [this] { Close(); }},
       exePath_(exePath) {
   Draw.SetFrameObserver(&Harness);
@@ -209,6 +209,8 @@ void TFormLcfGameMain::FormShow() {
 
   SaveData.ResetGame();
   MessagePool = std::make_unique<TLcfMessagePool>();
+  MessageWindow = std::make_unique<TLcfMessageWindow>(Context, SaveData.Party, SaveData.Actors);
+  MessageWindow->TestPlay = Mode.TestPlayMode;
 
   for (const TSceneRow& row : SceneRows()) {
     ownScenes_[row.Id] = row.Make(Context);
@@ -283,6 +285,7 @@ void TFormLcfGameMain::ResetToStart() {
   Draw.Present();
   SaveData.ResetGame();
   MessagePool->Clear();
+  MessageWindow->Release();
   for (const TSceneRow& row : SceneRows())
     if (scenes_[row.Id] && !row.KeptOnReset) scenes_[row.Id]->Reset();
   while (Input->KeyHeld(platform::vk::F12)) Draw.WaitFrame();

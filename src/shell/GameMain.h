@@ -22,6 +22,7 @@
 #include "platform/Platform.h"
 #include "presentation/GR_System.h"
 #include "presentation/MessagePool.h"
+#include "presentation/MessageWindow.h"
 #include "shell/CommandLine.h"
 #include "shell/FrameHarness.h"
 #include "shell/GameContext.h"
@@ -105,6 +106,7 @@ public:
   TLcfgSaveData SaveData;
   TLcfgSystem& System;  // SaveData.System, section 101
   std::unique_ptr<TLcfMessagePool> MessagePool;  // lines waiting for the message window
+  std::unique_ptr<TLcfMessageWindow> MessageWindow;
   // What windows and scenes are handed instead of the root.
   TGameContext Context;
   // --record: every key change of the run, as scripted input.
