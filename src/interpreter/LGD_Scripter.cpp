@@ -252,7 +252,7 @@ bool TLcfgBaseScripter::Step() {
   const TCommandRow* row = FindCommandRow(line->Code);
   if (row && row->Gate != TWindowGate::None && window.Exists()) {
     // A message may follow another while the window closes, reusing it.
-    const bool reusable = row->Gate == TWindowGate::Message && window.CloseState > 0 && window.WasOpen;
+    const bool reusable = row->Gate == TWindowGate::Message && window.CloseState > 0 && window.WasOpen();
     if (!reusable) return false;
   }
   ++frame->LineIndex;
