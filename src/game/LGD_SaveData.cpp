@@ -154,7 +154,8 @@ void TLcfgSaveData::ApplyEditCounts() {
   }
   // FIXME: the map's events (inside section 111) and the map interpreter (113) are taken over
   // only when the loaded map unit's EditCount equals the saved one; that needs the map runtime,
-  // which loads the saved map. Until then they are kept as saved.
+  // which loads the saved map and sets Scripter.SavedMapEditCount from the player's section
+  // before the interpreter reads. Until then both are taken as saved.
 }
 
 }  // namespace kestel

@@ -19,6 +19,7 @@
 #include "data/LD_MapTree.h"
 #include "data/SaveData.h"
 #include "game/LGD_System.h"
+#include "interpreter/LGD_Scripter.h"
 #include "presentation/LGD_Screen.h"
 
 namespace kestel {
@@ -111,6 +112,8 @@ public:
   TLcfgScreen Screen;            // section 102
   TLcfgPlayer Actors{world_};    // section 108
   TLcfgPartyInfo Party{world_};  // section 109
+  // Section 113. It runs once the root attaches the game it works on (map, message window).
+  TLcfgScripter Scripter;
 
   TSaveLocation Location;
   // Loading stops after the header.

@@ -44,7 +44,8 @@ constexpr TSaveSectionRow kSections[] = {
     {ssTeleport, "Teleport", "TLcfgTeleport", nullptr, nullptr, nullptr},
     {ssMap, "Map", "TLcfgMap", nullptr, nullptr, nullptr},
     {ssPanorama, "Panorama", "TLcfgPanorama", nullptr, nullptr, nullptr},
-    {ssScripter, "Scripter", "TLcfgScripter", nullptr, nullptr, nullptr},
+    {ssScripter, "Scripter", "TLcfgScripter", &TLcfgBaseScripter::kSchema, ObjectOf<&TLcfgSaveData::Scripter>,
+     ClearOf<&TLcfgSaveData::Scripter>},
     {ssCommonEvents, "CommonEvents", "TLcfgCommonEvent", nullptr, nullptr, nullptr},
 };
 static_assert(std::size(kSections) == TLcfSaveFile::kSectionCount);

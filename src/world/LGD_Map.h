@@ -139,6 +139,8 @@ public:
   const TLcfgPartyInfo* Party = nullptr;
   const TMapScriptState* Scripts = nullptr;
   TScrollFollower* ScrollFollower = nullptr;
+  // What parallel pages run their scripts with; none: they do not run.
+  TScriptContext* ScriptContext = nullptr;
   // The map unit's edit count the saved events were made against (the player's section holds
   // it); when it differs from the loaded unit's, loading keeps the fresh events. Unset: taken.
   std::optional<int32_t> SavedMapEditCount;
@@ -148,6 +150,8 @@ public:
   Random& Rng() const { return context_.Rng; }
   const TLcfGameDatabase& Database() const;
   const TLcfMap& MapUnit() const;
+  // nullptr while no map unit is loaded.
+  const TLcfMap* LoadedMapUnit() const { return context_.MapUnit.get(); }
   TMapPicture& Picture() { return picture_; }
 
   // Saved fields.

@@ -242,6 +242,28 @@ TEST_F(SaveFixture, ScreenEffectsUnderWayLoadBackWithTheGame) {
   EXPECT_GT(tone.Red, 40);
 }
 
+TEST_F(SaveFixture, ARunningMapInterpreterLoadsBackWithTheGameAndResetsForANewOne) {
+  TLcfEventScriptList script;
+  script.Add({12010, 1, "", {0, 3, 0}});
+  script.Add({});
+  TLcfgScriptData& frame = Save().Scripter.Push(2, script, true);
+  frame.LineIndex = 1;
+  *frame.Branch(1) = 255;
+  Save().Scripter.WaitFrames = 12;
+  TByteWriter before;
+  Save().Scripter.SaveToStream(before);
+  Save().SaveSlot(4);
+  Save().ResetGame();
+  EXPECT_FALSE(Save().Scripter.IsRunning());
+  EXPECT_EQ(Save().Scripter.WaitFrames, 0);
+  ASSERT_TRUE(Save().LoadSlot(4));
+  TByteWriter after;
+  Save().Scripter.SaveToStream(after);
+  EXPECT_EQ(after.Take(), before.Take());
+  ASSERT_TRUE(Save().Scripter.IsRunning());
+  EXPECT_EQ(Save().Scripter.Top()->Script.All(), script.All());
+}
+
 // A save that fails while the new file is being written leaves the old save as it was.
 TEST_F(SaveFixture, FailedSaveLeavesTheOldSaveIntact) {
   Save().SaveSlot(8);
