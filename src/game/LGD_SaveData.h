@@ -21,6 +21,10 @@
 #include "game/LGD_System.h"
 #include "interpreter/LGD_Scripter.h"
 #include "presentation/LGD_Screen.h"
+#include "world/LGD_Map.h"
+#include "world/LGD_Party.h"
+#include "world/LGD_Ship.h"
+#include "world/MapScreenTargets.h"
 
 namespace kestel {
 
@@ -40,17 +44,19 @@ class TLcfgSaveData {
 public:
   static constexpr int kSlotCount = 15;
 
-  // The system state's collaborators, and the map tree (its start position) as the root's slot.
+  // The system state's collaborators, and the map tree (its start positions) and the current
+  // map unit as the root's slots.
   TLcfgSaveData(const std::unique_ptr<TLcfGameDatabase>& database, TMelvane& audio,
                 const TResourceFinder& resources, TLcfSystemGraphic& graphic, TVeliskDraw& draw,
-                const std::unique_ptr<TLcfMapIndex>& mapTree, Random& rng);
+                const std::unique_ptr<TLcfMapIndex>& mapTree, const std::unique_ptr<TLcfMap>& mapUnit,
+                Random& rng);
   TLcfgSaveData(const TLcfgSaveData&) = delete;
   TLcfgSaveData& operator=(const TLcfgSaveData&) = delete;
 
   // Every object of the game state back to its new-game state, in creation order.
   void ResetGame();
-  // A new game: reset, then the party goes to the map tree's start position. Raises "Create
-  // Start Party Position" when the tree has none.
+  // A new game: reset, then the player goes to the map tree's start position, which loads that
+  // map. Raises "Create Start Party Position" when the tree has none.
   void NewGame();
 
   // Where slot `slot` is saved: the game folder, or, when the location is read-only, a folder
@@ -96,20 +102,24 @@ private:
   };
   const std::unique_ptr<TLcfGameDatabase>& database_;
   const std::unique_ptr<TLcfMapIndex>& mapTree_;
+  const std::unique_ptr<TLcfMap>& mapUnit_;
   const TResourceFinder& resources_;
   Random& rng_;
   TBattlerWorld world_{*this};
-  // FIXME: the map runtime answers for its characters once the container owns it; until then
-  // a map animation has no character to show on.
-  struct TNoScreenTargets : TScreenTargets {
-    TScreenTarget* FindScreenTarget(int) override { return nullptr; }
-  } noTargets_;
+  // A map animation shows on the characters of the current map.
+  TMapScreenTargets mapTargets_{Map};
 
 public:
   // The objects of the game state, in creation order.
   TLcfgSaveHeader Header;
   TLcfgSystem System;
   TLcfgScreen Screen;            // section 102
+  // Made before the characters that stand on it; reset and saved after them (section 111).
+  TLcfgMap Map;
+  TLcfgParty Player{Map};            // section 104
+  TLcfgShip Boat{Map, vkBoat};       // section 105
+  TLcfgShip Ship{Map, vkShip};       // section 106
+  TLcfgShip Airship{Map, vkAirship}; // section 107
   TLcfgPlayer Actors{world_};    // section 108
   TLcfgPartyInfo Party{world_};  // section 109
   // Section 113. It runs once the root attaches the game it works on (map, message window).

@@ -49,7 +49,7 @@ TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TCommandL
       Harness(Draw, commandLine.frames, commandLine.screenshots, std::move(scriptedInput)),
       Resources(GameFolder, ReadRuntimePackagePath()),
       SystemGraphic(Resources, CodePage, DefaultFontFiles()),
-      SaveData(Database, Melvane, Resources, SystemGraphic, Draw, MapTree, Rng),
+      SaveData(Database, Melvane, Resources, SystemGraphic, Draw, MapTree, Map, Rng),
       System(SaveData.System),
       Context{{Draw, SystemGraphic, System, Input, Database},
               Melvane, Rng, Resources, Mode, SaveData, MapTree, Map, MessagePool, MessageWindow,

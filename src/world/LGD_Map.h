@@ -111,6 +111,10 @@ public:
   // The upper tile (+10000) a below-layer tile event shows on the cell, 0 when none.
   int EventTileAt(int x, int y, int excludeId) const;
   bool IsPassable(int x, int y, int side, int excludeId) const;
+  // Terrain of the lower tile at the cell, 0 when it has no chip; and a terrain's record, where
+  // an ID the database lacks reads as a terrain with the table's defaults.
+  int TerrainIdAt(int x, int y) const;
+  const TLcfGroundItem& Terrain(int id) const;
   // Events, then the player, then the vehicles on the player's map (boat, ship, airship).
   int CharacterCount() const;
   TLcfgCharacter& CharacterAt(int index) const;
@@ -152,6 +156,8 @@ public:
   const TLcfMap& MapUnit() const;
   // nullptr while no map unit is loaded.
   const TLcfMap* LoadedMapUnit() const { return context_.MapUnit.get(); }
+  // The root's slots (the map tree, the loaded unit) for those that may find them empty.
+  const TWorldContext& Context() const { return context_; }
   TMapPicture& Picture() { return picture_; }
 
   // Saved fields.
