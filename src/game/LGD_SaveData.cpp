@@ -43,6 +43,8 @@ TLcfgSaveData::TLcfgSaveData(const std::unique_ptr<TLcfGameDatabase>& database, 
   Map.Player = &Player;
   Map.Vehicles = {&Boat, &Ship, &Airship};
   Map.Party = &Party;
+  Map.Scripts = &Scripter;
+  Map.ScrollFollower = &followers_;
   Player.Vehicles = {&Boat, &Ship, &Airship};
   Player.Members = &Party;
   Player.Screen = &Screen;
@@ -81,7 +83,14 @@ void TLcfgSaveData::NewGame() {
   const TLcfMapStartPosition* start = mapTree_ ? &mapTree_->StartPosition : nullptr;
   if (!start || start->PartyMapID == 0) throw Error("Create Start Party Position");
   // From no map onto the start map: the map loads with the map tree's music and permissions.
-  Player.SetPosition(start->PartyMapID, start->PartyX, start->PartyY);
+  if (PlaceParty) PlaceParty(start->PartyMapID, start->PartyX, start->PartyY);
+  else Player.SetPosition(start->PartyMapID, start->PartyX, start->PartyY);
+}
+
+void TLcfgSaveData::TViewFollowers::ViewScrolled(TScrollAxis axis, int amount) {
+  // FIXME: the panorama and the pictures follow first once they exist.
+  if (axis == TScrollAxis::Horizontal) save_.Screen.ScrollScreen(amount, 0);
+  else save_.Screen.ScrollScreen(0, amount);
 }
 
 std::string TLcfgSaveData::SlotPath(int slot) const {

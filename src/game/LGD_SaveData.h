@@ -20,6 +20,7 @@
 #include "data/SaveData.h"
 #include "game/LGD_System.h"
 #include "interpreter/LGD_Scripter.h"
+#include "world/LGD_CmnEvent.h"
 #include "presentation/LGD_Screen.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_Party.h"
@@ -108,6 +109,15 @@ private:
   TBattlerWorld world_{*this};
   // A map animation shows on the characters of the current map.
   TMapScreenTargets mapTargets_{Map};
+  // What follows the view when it scrolls: the panorama, the pictures and the screen effects.
+  class TViewFollowers : public TScrollFollower {
+  public:
+    explicit TViewFollowers(TLcfgSaveData& save) : save_(save) {}
+    void ViewScrolled(TScrollAxis axis, int amount) override;
+
+  private:
+    TLcfgSaveData& save_;
+  } followers_{*this};
 
 public:
   // The objects of the game state, in creation order.
@@ -124,10 +134,16 @@ public:
   TLcfgPartyInfo Party{world_};  // section 109
   // Section 113. It runs once the root attaches the game it works on (map, message window).
   TLcfgScripter Scripter;
+  TLcfgCommonEvent CommonEvents{database_, System};  // section 114
+  // Not saved: the battle the battle scene starts next, as its caller set it up.
+  TBattleSetup Battle;
 
   TSaveLocation Location;
   // Loading stops after the header.
   bool HeaderOnly = false;
+  // How a new game puts the party on the start map: the field scene's transfer. Unset: the
+  // player is moved there directly.
+  std::function<void(int mapId, int x, int y)> PlaceParty;
   // The SaveTime a save stamps: the root hands it the platform's local time.
   std::function<double()> Clock;
 

@@ -24,6 +24,8 @@ void ClearOf(TLcfgSaveData& save) {
 // The actors start from the database; the party then takes the start members.
 void ResetActors(TLcfgSaveData& save) { save.Actors.Reset(); }
 void ResetParty(TLcfgSaveData& save) { save.Party.ResetParty(); }
+// One state per common event of the database.
+void ResetCommonEvents(TLcfgSaveData& save) { save.CommonEvents.Rebuild(); }
 // The vehicles wait at their start positions; the player is on no map until the game places it.
 template <auto Member>
 void ResetVehicle(TLcfgSaveData& save) {
@@ -61,7 +63,8 @@ constexpr TSaveSectionRow kSections[] = {
     {ssPanorama, "Panorama", "TLcfgPanorama", nullptr, nullptr, nullptr},
     {ssScripter, "Scripter", "TLcfgScripter", &TLcfgBaseScripter::kSchema, ObjectOf<&TLcfgSaveData::Scripter>,
      ClearOf<&TLcfgSaveData::Scripter>},
-    {ssCommonEvents, "CommonEvents", "TLcfgCommonEvent", nullptr, nullptr, nullptr},
+    {ssCommonEvents, "CommonEvents", "TLcfgCommonEvent", &TLcfgCommonEventItem::kSchema,
+     ObjectOf<&TLcfgSaveData::CommonEvents>, ResetCommonEvents, true},
 };
 static_assert(std::size(kSections) == TLcfSaveFile::kSectionCount);
 

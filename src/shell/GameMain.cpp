@@ -13,6 +13,7 @@
 #include "shell/GameScenes.h"
 #include "shell/IniFile.h"
 #include "shell/UserSettings.h"
+#include "world/LS_Field.h"
 
 #include "BuildConfig.h"
 
@@ -215,6 +216,25 @@ void TFormLcfGameMain::FormShow() {
   for (const TSceneRow& row : SceneRows()) {
     ownScenes_[row.Id] = row.Make(Context);
     scenes_[row.Id] = ownScenes_[row.Id].get();
+  }
+  WireWorld();
+}
+
+void TFormLcfGameMain::WireWorld() {
+  auto* field = dynamic_cast<TLcfFieldScene*>(ownScenes_[sidField].get());
+  ScriptContext = std::make_unique<TScriptContext>(TScriptContext{
+      SaveData.Map, *MessageWindow, *MessagePool, System, SaveData.Party, Input, Rng, Database,
+      Mode.TestPlayMode, field, &SaveData.CommonEvents});
+  SaveData.Scripter.Attach(*ScriptContext);
+  SaveData.Map.ScriptContext = ScriptContext.get();
+  SaveData.CommonEvents.ScriptContext = ScriptContext.get();
+  SaveData.Player.Links = field;
+  MessageWindow->PlayerScreenY = [this] { return SaveData.Player.ScreenY(); };
+  if (field) {
+    SaveData.PlaceParty = [field](int mapId, int x, int y) {
+      field->RequestTeleport(mapId, x, y);
+      field->PerformTeleport();
+    };
   }
 }
 

@@ -29,6 +29,7 @@
 #include "shell/HelperUtils.h"
 #include "shell/InputRecorder.h"
 #include "shell/LS_Base.h"
+#include "interpreter/ScriptContext.h"
 
 namespace kestel {
 
@@ -107,6 +108,8 @@ public:
   TLcfgSystem& System;  // SaveData.System, section 101
   std::unique_ptr<TLcfMessagePool> MessagePool;  // lines waiting for the message window
   std::unique_ptr<TLcfMessageWindow> MessageWindow;
+  // What the interpreters work on; made with the message window.
+  std::unique_ptr<TScriptContext> ScriptContext;
   // What windows and scenes are handed instead of the root.
   TGameContext Context;
   // --record: every key change of the run, as scripted input.
@@ -114,6 +117,8 @@ public:
 
 private:
   bool OpenRecording();
+  // Ties the game state to the field scene and the interpreters to what they work on.
+  void WireWorld();
 
   std::string exePath_;
   // The scenes of the scene table, made by FormShow; scenes_ is what the loop runs (tests may

@@ -3,6 +3,7 @@
 #include "game/LS_GameOver.h"
 #include "game/LS_Title.h"
 #include "shell/LS_Placeholder.h"
+#include "world/LS_Field.h"
 
 namespace kestel {
 
@@ -14,7 +15,7 @@ std::unique_ptr<TLcfScene> Make(TGameContext& game) {
 }
 
 constexpr TSceneRow kScenes[] = {
-    {sidField, Make<TLcfPlaceholderScene>},
+    {sidField, Make<TLcfFieldScene>},
     {sidMenu, Make<TLcfPlaceholderScene>},
     {sidBattle, Make<TLcfPlaceholderScene>},
     {sidShop, Make<TLcfPlaceholderScene>},

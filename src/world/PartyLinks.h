@@ -37,6 +37,8 @@ struct TBattleSetup {
   bool CanEscape = true;
   bool CanLose = false;  // a defeat returns to the map instead of ending the game
   bool PartyFirstStrike = false;
+  // Set by the field as the battle starts: the screen showed the map (it flashed).
+  bool ScreenWasVisible = false;
 };
 
 class TPartyLinks {

@@ -7,6 +7,7 @@
 #include "game/LS_Title.h"
 #include "shell/GameMain.h"
 #include "shell/LS_Placeholder.h"
+#include "world/LS_Field.h"
 #include "support/FakePlatform.h"
 #include "support/MinimalGame.h"
 #include "support/TempDir.h"
@@ -57,9 +58,10 @@ TEST_F(RootFixture, SceneTableGivesEveryNumberItsScene) {
   auto root = Start("", "");
   root->FormShow();
   for (int id = 0; id < kSceneCount; ++id) {
-    const bool built = id == sidTitle || id == sidGameOver;
+    const bool built = id == sidField || id == sidTitle || id == sidGameOver;
     EXPECT_EQ(dynamic_cast<TLcfPlaceholderScene*>(root->Scene(id)) == nullptr, built) << id;
   }
+  EXPECT_NE(dynamic_cast<TLcfFieldScene*>(root->Scene(sidField)), nullptr);
   EXPECT_NE(dynamic_cast<TLcfTitleScene*>(root->Scene(sidTitle)), nullptr);
   EXPECT_NE(dynamic_cast<TLcfGameOverScene*>(root->Scene(sidGameOver)), nullptr);
   EXPECT_EQ(root->Scene(kSceneCount), nullptr);

@@ -142,11 +142,24 @@ TEST_F(SaveFixture, WritesFifteenSectionsInOrderAndKeptSectionsSurviveALoadAndAS
 }
 
 TEST_F(SaveFixture, CommonEventsSavedAgainstAnotherDatabaseEditStartReset) {
-  WriteSlot(1, SaveBytes({{100, HeaderBytes(1, "")},
-                          {104, IntRecord(kPartyDatabaseEditCountChunk, root->Database->System.EditCount + 1)},
-                          {114, {0x02, 0x00}}}));
-  ASSERT_TRUE(Save().LoadSlot(1));
-  EXPECT_EQ(Save().File().Kept(ssCommonEvents), std::vector<uint8_t>{0});
+  // A parallel common event stands on its second line when the game is saved.
+  TLcfCommonEventItem& record = root->Database->CommonEvents.FindOrCreate(1);
+  record.Script.Clear();
+  for (int i = 0; i < 3; ++i) record.Script.Add(TLcfEventScriptLine{12410, 0, "", {}});
+  Save().CommonEvents.Rebuild();
+  Save().CommonEvents.Items(0)->Scripter.StartScript(0, record.Script);
+  Save().CommonEvents.Items(0)->Scripter.Top()->LineIndex = 1;
+  const std::vector<uint8_t> bytes = Save().SaveToBytes();
+  auto load = [&] {
+    TByteReader stream(bytes);
+    Save().ResetGame();
+    Save().LoadFromBytes(stream);
+    return Save().CommonEvents.Items(0)->Scripter.IsRunning();
+  };
+  EXPECT_TRUE(load());
+  ++root->Database->System.EditCount;
+  EXPECT_FALSE(load()) << "saved against another edit of the database";
+  EXPECT_EQ(Save().CommonEvents.Count(), 1);
 }
 
 TEST_F(SaveFixture, SectionsInAnyOrderAndUnknownSectionsSkipped) {
