@@ -34,19 +34,20 @@ std::vector<std::string> GameTexts(TLcfGameDatabase& database, TLcfMapIndex& map
 }
 
 std::vector<std::string> ReadGameTexts(const std::string& gameFolder) {
+  std::vector<std::string> texts;
   TLcfGameDatabase database;
-  TLcfMapIndex mapTree;
   try {
     database.LoadDatabase(gameFolder);
+    for (const TDatabaseTable& table : TLcfGameDatabase::Tables()) AppendTexts(table.Table(database), texts);
   } catch (const std::exception&) {
-    database.ClearAll();
   }
+  TLcfMapIndex mapTree;
   try {
     mapTree.LoadMapTree(gameFolder);
+    AppendTexts(mapTree, texts);
   } catch (const std::exception&) {
-    mapTree.Clear();
   }
-  return GameTexts(database, mapTree);
+  return texts;
 }
 
 }  // namespace kestel

@@ -249,10 +249,11 @@ TEST_F(SystemGraphicTest, EveryCodePageKeepsTheWidthRules) {
       EXPECT_EQ(graphic_.DrawText(t, 4, 0, text, 0), 4 + 6 * int(text.size())) << c.page;
     }
     if (!fonts) continue;
-    // The name is drawn; a lead byte alone at the end draws a blank cell.
+    // The name is drawn (Arabic has no 12-pixel font: blank cells); a lead byte alone at the
+    // end draws a blank cell.
     TVeliskSheet& t = Target(200, 16);
     graphic_.DrawText(t, 0, 0, c.name, 0);
-    EXPECT_GT(Changed(), 0) << c.page;
+    EXPECT_EQ(Changed() > 0, c.page != 1256) << c.page;
     if (c.doubled.empty()) continue;
     Target(200, 16);
     graphic_.DrawText(target_, 0, 0, c.doubled.substr(0, 1), 0);

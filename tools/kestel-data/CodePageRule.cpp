@@ -37,7 +37,9 @@ int CodePageBeside(const std::vector<std::string>& files, const std::string& opt
     return std::vector<std::string>{};
   });
   for (const std::string& warning : choice.Warnings) std::cerr << "kestel-data: " << warning << "\n";
-  if (detected) std::cerr << "kestel-data: code page " << choice.Describe() << "\n";
+  // Said when the text decided; all-ASCII text reads the same in every page.
+  if (detected && choice.Reason.rfind("detected", 0) == 0)
+    std::cerr << "kestel-data: code page " << choice.Describe() << "\n";
   return choice.Number;
 }
 

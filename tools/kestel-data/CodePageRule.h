@@ -10,8 +10,8 @@ namespace kestel {
 
 // Looks beside each of `files`, the last first (build's OUT before its JSON), for a KESTEL.ini
 // with a code page, then for game files to detect it from. An `option` that names no known
-// page raises Error; a bad INI value is warned about and passed over. A detected page is said
-// on stderr.
+// page raises Error; a bad INI value is warned about and passed over. A page the text decided
+// is said on stderr.
 int CodePageBeside(const std::vector<std::string>& files, const std::string& option = "");
 
 }  // namespace kestel
