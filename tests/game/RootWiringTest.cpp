@@ -65,6 +65,19 @@ TEST_F(RootFixture, CodePageFromCommandLineIniOrTheGamesText) {
   }
 }
 
+TEST_F(RootFixture, TheTitleIsShownInUtf8OnceTheCodePageIsKnown) {
+  // "Герой" in code page 1251; a title already in UTF-8 stays as it is.
+  for (const auto& [title, shown] : {std::pair<std::string, std::string>{"\xc3\xe5\xf0\xee\xe9", "Герой"},
+                                     {"Герой", "Герой"}}) {
+    ::testing::internal::CaptureStderr();
+    auto root = Start("CodePage=1251\nGameTitle=" + title + "\n", "");
+    root->FormShow();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(root->GameTitle, shown);
+    EXPECT_EQ(root->Draw.Caption(), shown);
+  }
+}
+
 TEST_F(RootFixture, SceneTableGivesEveryNumberItsScene) {
   auto root = Start("", "");
   root->FormShow();
