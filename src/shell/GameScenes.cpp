@@ -1,6 +1,7 @@
 #include "shell/GameScenes.h"
 
 #include "game/LS_GameOver.h"
+#include "game/LS_SaveFile.h"
 #include "game/LS_Title.h"
 #include "shell/LS_Placeholder.h"
 
@@ -19,7 +20,7 @@ constexpr TSceneRow kScenes[] = {
     {sidBattle, Make<TLcfPlaceholderScene>},
     {sidShop, Make<TLcfPlaceholderScene>},
     {sidName, Make<TLcfPlaceholderScene>},
-    {sidSaveFile, Make<TLcfPlaceholderScene>},
+    {sidSaveFile, Make<TLcfSaveFileScene>},
     {sidTitle, Make<TLcfTitleScene>},
     {sidGameOver, Make<TLcfGameOverScene>},
     {sidDebug, Make<TLcfPlaceholderScene>, true},

@@ -4,6 +4,7 @@
 
 #include "presentation/SkinFixture.h"
 #include "game/LS_GameOver.h"
+#include "game/LS_SaveFile.h"
 #include "game/LS_Title.h"
 #include "shell/GameMain.h"
 #include "shell/LS_Placeholder.h"
@@ -57,11 +58,12 @@ TEST_F(RootFixture, SceneTableGivesEveryNumberItsScene) {
   auto root = Start("", "");
   root->FormShow();
   for (int id = 0; id < kSceneCount; ++id) {
-    const bool built = id == sidTitle || id == sidGameOver;
+    const bool built = id == sidTitle || id == sidGameOver || id == sidSaveFile;
     EXPECT_EQ(dynamic_cast<TLcfPlaceholderScene*>(root->Scene(id)) == nullptr, built) << id;
   }
   EXPECT_NE(dynamic_cast<TLcfTitleScene*>(root->Scene(sidTitle)), nullptr);
   EXPECT_NE(dynamic_cast<TLcfGameOverScene*>(root->Scene(sidGameOver)), nullptr);
+  EXPECT_NE(dynamic_cast<TLcfSaveFileScene*>(root->Scene(sidSaveFile)), nullptr);
   EXPECT_EQ(root->Scene(kSceneCount), nullptr);
 }
 
