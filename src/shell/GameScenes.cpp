@@ -3,6 +3,8 @@
 #include "game/LS_GameOver.h"
 #include "game/LS_SaveFile.h"
 #include "game/LS_Title.h"
+#include "presentation/LS_Debug.h"
+#include "presentation/LS_Name.h"
 #include "shell/LS_Placeholder.h"
 
 namespace kestel {
@@ -19,11 +21,11 @@ constexpr TSceneRow kScenes[] = {
     {sidMenu, Make<TLcfPlaceholderScene>},
     {sidBattle, Make<TLcfPlaceholderScene>},
     {sidShop, Make<TLcfPlaceholderScene>},
-    {sidName, Make<TLcfPlaceholderScene>},
+    {sidName, Make<TLcfNameScene>},
     {sidSaveFile, Make<TLcfSaveFileScene>},
     {sidTitle, Make<TLcfTitleScene>},
     {sidGameOver, Make<TLcfGameOverScene>},
-    {sidDebug, Make<TLcfPlaceholderScene>, true},
+    {sidDebug, Make<TLcfDebugScene>, true},
 };
 static_assert(std::size(kScenes) == kSceneCount);
 

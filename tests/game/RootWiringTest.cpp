@@ -6,6 +6,8 @@
 #include "game/LS_GameOver.h"
 #include "game/LS_SaveFile.h"
 #include "game/LS_Title.h"
+#include "presentation/LS_Debug.h"
+#include "presentation/LS_Name.h"
 #include "shell/GameMain.h"
 #include "shell/LS_Placeholder.h"
 #include "support/FakePlatform.h"
@@ -58,12 +60,14 @@ TEST_F(RootFixture, SceneTableGivesEveryNumberItsScene) {
   auto root = Start("", "");
   root->FormShow();
   for (int id = 0; id < kSceneCount; ++id) {
-    const bool built = id == sidTitle || id == sidGameOver || id == sidSaveFile;
+    const bool built = id == sidTitle || id == sidGameOver || id == sidSaveFile || id == sidName || id == sidDebug;
     EXPECT_EQ(dynamic_cast<TLcfPlaceholderScene*>(root->Scene(id)) == nullptr, built) << id;
   }
   EXPECT_NE(dynamic_cast<TLcfTitleScene*>(root->Scene(sidTitle)), nullptr);
   EXPECT_NE(dynamic_cast<TLcfGameOverScene*>(root->Scene(sidGameOver)), nullptr);
+  EXPECT_NE(dynamic_cast<TLcfNameScene*>(root->Scene(sidName)), nullptr);
   EXPECT_NE(dynamic_cast<TLcfSaveFileScene*>(root->Scene(sidSaveFile)), nullptr);
+  EXPECT_NE(dynamic_cast<TLcfDebugScene*>(root->Scene(sidDebug)), nullptr);
   EXPECT_EQ(root->Scene(kSceneCount), nullptr);
 }
 
