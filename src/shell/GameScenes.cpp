@@ -3,6 +3,7 @@
 #include "game/LS_GameOver.h"
 #include "game/LS_SaveFile.h"
 #include "game/LS_Title.h"
+#include "menus/LS_Menu.h"
 #include "presentation/LS_Debug.h"
 #include "presentation/LS_Name.h"
 #include "shell/LS_Placeholder.h"
@@ -18,7 +19,7 @@ std::unique_ptr<TLcfScene> Make(TGameContext& game) {
 
 constexpr TSceneRow kScenes[] = {
     {sidField, Make<TLcfPlaceholderScene>},
-    {sidMenu, Make<TLcfPlaceholderScene>},
+    {sidMenu, Make<TLcfMenuScene>},
     {sidBattle, Make<TLcfPlaceholderScene>},
     {sidShop, Make<TLcfPlaceholderScene>},
     {sidName, Make<TLcfNameScene>},

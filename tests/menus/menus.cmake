@@ -1,0 +1,7 @@
+kestel_test(test_menus_itemuse menus
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ItemUseTest.cpp
+  DEPS kestel_engine)
+
+kestel_test(test_menus menus
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MenuTest.cpp ${CMAKE_CURRENT_LIST_DIR}/EquipTest.cpp
+  DEPS kestel_engine)
