@@ -4,6 +4,7 @@
 #include "game/LS_SaveFile.h"
 #include "game/LS_Title.h"
 #include "menus/LS_Menu.h"
+#include "menus/LS_Shop.h"
 #include "presentation/LS_Debug.h"
 #include "presentation/LS_Name.h"
 #include "shell/LS_Placeholder.h"
@@ -21,7 +22,7 @@ constexpr TSceneRow kScenes[] = {
     {sidField, Make<TLcfPlaceholderScene>},
     {sidMenu, Make<TLcfMenuScene>},
     {sidBattle, Make<TLcfPlaceholderScene>},
-    {sidShop, Make<TLcfPlaceholderScene>},
+    {sidShop, Make<TLcfShopScene>},
     {sidName, Make<TLcfNameScene>},
     {sidSaveFile, Make<TLcfSaveFileScene>},
     {sidTitle, Make<TLcfTitleScene>},

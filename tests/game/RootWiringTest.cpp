@@ -7,6 +7,7 @@
 #include "game/LS_SaveFile.h"
 #include "game/LS_Title.h"
 #include "menus/LS_Menu.h"
+#include "menus/LS_Shop.h"
 #include "presentation/LS_Debug.h"
 #include "presentation/LS_Name.h"
 #include "shell/GameMain.h"
@@ -61,12 +62,13 @@ TEST_F(RootFixture, SceneTableGivesEveryNumberItsScene) {
   auto root = Start("", "");
   root->FormShow();
   for (int id = 0; id < kSceneCount; ++id) {
-    const bool built = id == sidTitle || id == sidGameOver || id == sidSaveFile || id == sidName || id == sidDebug || id == sidMenu;
+    const bool built = id != sidField && id != sidBattle;
     EXPECT_EQ(dynamic_cast<TLcfPlaceholderScene*>(root->Scene(id)) == nullptr, built) << id;
   }
   EXPECT_NE(dynamic_cast<TLcfTitleScene*>(root->Scene(sidTitle)), nullptr);
   EXPECT_NE(dynamic_cast<TLcfGameOverScene*>(root->Scene(sidGameOver)), nullptr);
   EXPECT_NE(dynamic_cast<TLcfMenuScene*>(root->Scene(sidMenu)), nullptr);
+  EXPECT_NE(dynamic_cast<TLcfShopScene*>(root->Scene(sidShop)), nullptr);
   EXPECT_NE(dynamic_cast<TLcfNameScene*>(root->Scene(sidName)), nullptr);
   EXPECT_NE(dynamic_cast<TLcfSaveFileScene*>(root->Scene(sidSaveFile)), nullptr);
   EXPECT_NE(dynamic_cast<TLcfDebugScene*>(root->Scene(sidDebug)), nullptr);
