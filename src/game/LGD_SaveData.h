@@ -147,6 +147,10 @@ public:
   // The SaveTime a save stamps: the root hands it the platform's local time.
   std::function<double()> Clock;
 
+  // What actors and the party read of the rest of the game (the scenes ask it whether a battle
+  // is running).
+  TLcfgBattlerWorld& World() { return world_; }
+
   // The sections, with the bytes of those kept for objects that do not exist yet.
   TLcfSaveFile& File() { return file_; }
 

@@ -242,6 +242,7 @@ void TFormLcfGameMain::WireWorld() {
   SaveData.CommonEvents.ScriptContext = ScriptContext.get();
   SaveData.Player.Links = field;
   MessageWindow->PlayerScreenY = [this] { return SaveData.Player.ScreenY(); };
+  Context.RefreshMapEvents = [this] { SaveData.Map.RefreshAllEvents(); };
   if (field) {
     SaveData.PlaceParty = [field](int mapId, int x, int y) {
       field->RequestTeleport(mapId, x, y);

@@ -4,7 +4,12 @@
 
 #include "presentation/SkinFixture.h"
 #include "game/LS_GameOver.h"
+#include "game/LS_SaveFile.h"
 #include "game/LS_Title.h"
+#include "menus/LS_Menu.h"
+#include "menus/LS_Shop.h"
+#include "presentation/LS_Debug.h"
+#include "presentation/LS_Name.h"
 #include "shell/GameMain.h"
 #include "shell/LS_Placeholder.h"
 #include "world/LS_Field.h"
@@ -83,12 +88,17 @@ TEST_F(RootFixture, SceneTableGivesEveryNumberItsScene) {
   auto root = Start("", "");
   root->FormShow();
   for (int id = 0; id < kSceneCount; ++id) {
-    const bool built = id == sidField || id == sidTitle || id == sidGameOver;
+    const bool built = id != sidBattle;
     EXPECT_EQ(dynamic_cast<TLcfPlaceholderScene*>(root->Scene(id)) == nullptr, built) << id;
   }
   EXPECT_NE(dynamic_cast<TLcfFieldScene*>(root->Scene(sidField)), nullptr);
   EXPECT_NE(dynamic_cast<TLcfTitleScene*>(root->Scene(sidTitle)), nullptr);
   EXPECT_NE(dynamic_cast<TLcfGameOverScene*>(root->Scene(sidGameOver)), nullptr);
+  EXPECT_NE(dynamic_cast<TLcfMenuScene*>(root->Scene(sidMenu)), nullptr);
+  EXPECT_NE(dynamic_cast<TLcfShopScene*>(root->Scene(sidShop)), nullptr);
+  EXPECT_NE(dynamic_cast<TLcfNameScene*>(root->Scene(sidName)), nullptr);
+  EXPECT_NE(dynamic_cast<TLcfSaveFileScene*>(root->Scene(sidSaveFile)), nullptr);
+  EXPECT_NE(dynamic_cast<TLcfDebugScene*>(root->Scene(sidDebug)), nullptr);
   EXPECT_EQ(root->Scene(kSceneCount), nullptr);
 }
 
