@@ -236,8 +236,10 @@ void TLcfMessageWindow::Update() {
 void TLcfMessageWindow::Type() {
   while (line_ < LineCount()) {
     const std::string& s = lines_[static_cast<size_t>(line_)];
-    if (pos_ >= s.size()) {
+    if (pos_ >= s.size()) {  // ended by a code
+      const bool wasInstant = instant_;
       NextLine();
+      if (wasInstant && !instant_) return;  // "\>" lasts to the end of its line only
       continue;
     }
     if (s[pos_] == '\\') {
