@@ -1,5 +1,5 @@
 // The test world with the interpreter's collaborators around it: the message window over a
-// painted skin, the message pool, the input fed by key events, a field scene that counts inn
+// blank skin, the message pool, the input fed by key events, a field scene that counts inn
 // rests, and the common events' auto-start as a slot a test fills. The map interpreter is
 // attached and answers the map's idle question; map events run their parallel pages.
 #pragma once
@@ -12,7 +12,6 @@
 #include "kit/MultiInput.h"
 #include "presentation/MessagePool.h"
 #include "presentation/MessageWindow.h"
-#include "presentation/SkinFixture.h"
 #include "presentation/UiContext.h"
 #include "world/WorldFixture.h"
 
@@ -50,7 +49,7 @@ public:
         ui{draw, graphic, system, input, database},
         window(ui, battlers.party, battlers.actors),
         context{map, window, pool, system, battlers.party, input, rng, database, false, &field, &commons} {
-    PaintSkin(graphic.Skin());
+    graphic.Skin().SetSize(160, 80);  // a blank skin: nothing here looks at the pictures
     map.Scripts = &scripter;
     map.ScriptContext = &context;
     scripter.Attach(context);
