@@ -15,6 +15,9 @@ namespace kestel {
 namespace {
 
 class DemoRun {
+  // Made first, so it outlives the root.
+  std::unique_ptr<platform::Platform> platform_ = platform::CreateHeadlessPlatform();
+
 public:
   DemoRun() {
     TCommandLine cl;
@@ -46,9 +49,6 @@ public:
 
   std::unique_ptr<TFormLcfGameMain> root;
   TLcfFieldScene* field = nullptr;
-
-private:
-  std::unique_ptr<platform::Platform> platform_ = platform::CreateHeadlessPlatform();
 };
 
 TEST(FieldSaveTest, ScreenEffectsHalfwayLoadBackToTheSamePictures) {
