@@ -1,6 +1,6 @@
 // Scene-call commands through the map interpreter, with the scenes stood in for by a recorder:
-// what each command sets up and which scene it opens, the wait for the message window, the
-// shop's result cases, and the shop's result byte let go with its frame.
+// what each command sets up and which scene it opens (or the reset it raises), the wait for the
+// message window, the shop's result cases, and the shop's result byte let go with its frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,15 +72,15 @@ TEST_F(SceneCommandsTest, EachCommandSetsUpItsSceneAndOpensIt) {
       {Line(SaveMenu), sidSaveFile, "save", true},
       {Line(MainMenu), sidMenu, "", true},
       {Line(GameOver), sidGameOver, "fade 3 to Defeat", true},
+      {Line(ReturnToTitle), sidField, "title", true},  // the reset unwinds the frame instead
       {Line(SaveAccess, 0, {0}), sidField, "", false},
       {Line(MenuAccess, 0, {0}), sidField, "", false},
   };
   database->System.GameOverMusic.Name = "Defeat";
   for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(FindEventCommand(row.line.Code)->Name) + " " + scenes.log);
+    SCOPED_TRACE(std::string(FindEventCommand(row.line.Code)->Name) + " " + ::testing::PrintToString(row.line.Params));
     system.SceneId = sidField;
     system.MessagePosition = 2;
-    system.FaceAllowed = 0;
     scenes.log.clear();
     scripter.StartScript(0, Script({row.line, Mark(0, 0)}));
     // A closing message window holds the scene calls back, not the access commands.
@@ -90,11 +90,17 @@ TEST_F(SceneCommandsTest, EachCommandSetsUpItsSceneAndOpensIt) {
     const bool held = scripter.Top() && scripter.Top()->LineIndex == 0;
     EXPECT_EQ(held, row.waitsForWindow);
     window.Release();
-    scripter.RunMapFrame();
+    bool reset = false;
+    try {
+      scripter.RunMapFrame();
+    } catch (const EVeliskDrawReset&) {
+      reset = true;
+    }
+    EXPECT_EQ(reset, row.line.Code == CodeNumber(ReturnToTitle));
     EXPECT_EQ(scenes.log, row.log);
     EXPECT_EQ(system.SceneId, row.opens);
-    // A scene change stops the map interpreter for the frame.
-    EXPECT_EQ(Marked(), row.opens == sidField ? 0 : 2);
+    // A scene change stops the map interpreter for the frame; the access commands go on.
+    EXPECT_EQ(Marked(), row.waitsForWindow ? 2 : 0);
   }
   EXPECT_EQ(system.SaveAllowed, 0);
   EXPECT_EQ(system.MenuAllowed, 0);
@@ -135,15 +141,6 @@ TEST_F(SceneCommandsTest, TheShopShowsTheFaceAndItsResultPicksTheCase) {
   ASSERT_NE(scenes.result, nullptr);
   scripter.Clear();
   EXPECT_EQ(scenes.result, nullptr);
-}
-
-TEST_F(SceneCommandsTest, ReturnToTitleRaisesTheResetFromACalledEvent) {
-  database->CommonEvents.FindOrCreate(1).Script = Script({Line(ReturnToTitle), Mark(0, 0)});
-  system.MessagePosition = 2;
-  scripter.StartScript(0, Script({Line(CallEvent, 0, {0, 1}), Mark(0, 1)}));
-  EXPECT_THROW(scripter.RunMapFrame(), EVeliskDrawReset);
-  EXPECT_EQ(scenes.log, "title");
-  EXPECT_EQ(Marked(), 2);
 }
 
 TEST_F(SceneCommandsTest, WithoutTheScenesTheCallsArePassedOver) {

@@ -95,6 +95,10 @@ struct SceneCallsFixture : ::testing::Test {
   // Writes a game whose start map holds one auto-start event running `script`, and makes the
   // root; the new game is chosen at frame 100 of a run of `frames` (test play: no logos).
   void Make(const TLcfEventScriptList& script, int64_t frames) {
+    // A run before: its scenes go before the root whose context they hold.
+    installed_.clear();
+    title.reset();
+    root.reset();
     game.Write("KESTEL.ini", "[KESTEL]\nFullPackageFlag=1\n");
     db.SaveToFile(game.File(TLcfGameDatabase::kFileName));
     TLcfMapIndex tree;
