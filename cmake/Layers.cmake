@@ -20,7 +20,7 @@ set(KESTEL_LAYER_RULES
   "^battlers/"                                            kestel_battlers
   "^presentation/(UiContext|GameWindows|MessagePool|GR_Animation|LGD_Screen|LGD_Picture|LGD_Panorama|MessageWindow)$" kestel_ui
   "^game/(LGD_SaveData|SaveSections)$"                    kestel_gamestate
-  "^(shell/LS_Base|shell/Transitions|shell/GameContext|shell/StartupFlags|[a-z]+/LS_[A-Za-z_]+|game/Logos)$" kestel_scenes
+  "^(shell/LS_Base|shell/Transitions|shell/GameContext|shell/StartupFlags|shell/SceneCalls|[a-z]+/LS_[A-Za-z_]+|game/Logos)$" kestel_scenes
   "^(world|interpreter)/"                                 kestel_world
   "^battle/"                                              kestel_battle
   "^menus/"                                               kestel_scenes

@@ -5,6 +5,7 @@
 
 #include "interpreter/FlowCommands.h"
 #include "interpreter/MessageCommands.h"
+#include "interpreter/SceneCommands.h"
 
 namespace kestel {
 
@@ -45,11 +46,21 @@ constexpr TCommandRow kRows[] = {
     {NoStayCase, message::NoStayCase},
     {InnCasesEnd, flow::Nothing},
     {KeyInput, message::KeyInput},
+    // Scene calls.
+    {Shop, scene::Shop, kWindow},
+    {TransactionCase, scene::TransactionCase},
+    {NoTransactionCase, scene::NoTransactionCase},
+    {ShopCasesEnd, flow::Nothing},
+    {NameEntry, scene::NameEntry, kWindow},
+    {SaveMenu, scene::SaveMenu, kWindow},
+    {SaveAccess, scene::SaveAccess},
+    {MainMenu, scene::MainMenu, kWindow},
+    {MenuAccess, scene::MenuAccess},
+    {GameOver, scene::GameOver, kWindow},
+    {ReturnToTitle, scene::ReturnToTitle, kWindow},
     // Commands still without a handler that wait for the message window to go.
     {Battle, nullptr, kWindow},
     {BattleCasesEnd, flow::Nothing},
-    {Shop, nullptr, kWindow},
-    {NameEntry, nullptr, kWindow},
     {TransferPlayer, nullptr, kWindow},
     {RecallLocation, nullptr, kWindow},
     {EraseScreen, nullptr, kWindow},
@@ -58,10 +69,6 @@ constexpr TCommandRow kRows[] = {
     {MovePicture, nullptr, kWindow},
     {ErasePicture, nullptr, kWindow},
     {PlayMovie, nullptr, kWindow},
-    {SaveMenu, nullptr, kWindow},
-    {MainMenu, nullptr, kWindow},
-    {GameOver, nullptr, kWindow},
-    {ReturnToTitle, nullptr, kWindow},
 };
 
 constexpr int32_t kHighestCode = 23310;

@@ -138,6 +138,7 @@ constexpr TEventCommandRow kRows[] = {
     {Shop, "Shop", {"shopType", "messageStyle", "_", "_"}, "", "goods"},
     {TransactionCase, "TransactionCase", {}, "", ""},
     {NoTransactionCase, "NoTransactionCase", {}, "", ""},
+    {ShopCasesEnd, "ShopCasesEnd", {}, "", ""},
     {NameEntry, "NameEntry", {"actor", "letterPage", "fromCurrentName"}, "", ""},
     {SaveMenu, "SaveMenu", {}, "", ""},
     {SaveAccess, "SaveAccess", {"allowed"}, "", ""},

@@ -119,6 +119,7 @@ enum class EventCode : int32_t {
   Shop = 10720,
   TransactionCase = 20720,
   NoTransactionCase = 20721,
+  ShopCasesEnd = 20722,
   NameEntry = 10740,
   SaveMenu = 11910,
   SaveAccess = 11930,

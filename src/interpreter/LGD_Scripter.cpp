@@ -171,6 +171,7 @@ void TLcfgBaseScripter::ReleaseFrame(TLcfgScriptData& frame) {
     window.ChoiceResult = nullptr;
     window.InnCheck = false;
   }
+  if (context_->Scenes) context_->Scenes->ReleaseResult(frame);
 }
 
 void TLcfgBaseScripter::Return() {

@@ -140,7 +140,8 @@ protected:
   void BeforeSave() override;
   // The map unit's edit count equals the saved one (or one of them is unknown).
   bool TakesSavedState() const;
-  // The frame goes away: the window must not keep a choice target inside it.
+  // The frame goes away: neither the window nor a called scene may keep a result target inside
+  // it.
   void ReleaseFrame(TLcfgScriptData& frame);
 
 private:

@@ -1,10 +1,13 @@
 // TScriptContext: the program-wide objects the event interpreter works with, gathered in one
 // place the root fills once (a test fills its own). Interpreters keep a pointer to it rather
-// than reaching for the root. Two seams stand for units that are written later: the field
-// scene (inn rest, vehicle transitions) and the common events (the auto-start search).
+// than reaching for the root. Seams stand for what lives above the interpreter: the field
+// scene (inn rest, vehicle transitions), the common events (the auto-start search) and the
+// scenes the scene-call commands open.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kestel {
 
@@ -17,6 +20,7 @@ class TMultiInput;
 class Random;
 class TLcfGameDatabase;
 class TLcfEventScriptList;
+class TLcfgScriptData;
 
 // What the interpreter asks of the field scene.
 class TFieldSceneHooks {
@@ -38,6 +42,26 @@ public:
   virtual const TLcfEventScriptList* ReadyAutoStart() const = 0;
 };
 
+// The scenes an event calls, as the interpreter sees them. Each call sets up the called scene;
+// the command then writes the scene's number into SceneId itself.
+class TSceneCalls {
+public:
+  virtual ~TSceneCalls() = default;
+  // The shop's type, text style and goods, and the branch byte it reports to: 1 until something
+  // is bought or sold, then 0. `result` may be null.
+  virtual void SetUpShop(int shopType, int messageStyle, std::vector<int> goods, uint8_t* result) = 0;
+  virtual void SetUpNameEntry(int actorId, int page, bool showCurrentName) = 0;
+  // The save screen in save mode, handing back to the field rather than the menu.
+  virtual void SetUpSaveMenu() = 0;
+  // Fades the current scene out: the battle while it is current, else the field.
+  virtual void FadeOutCurrentScene(int step) = 0;
+  // Stops the music and every sound and restarts the game at the title; raises the reset, so it
+  // does not return.
+  virtual void ReturnToTitle() = 0;
+  // `frame` goes away: no called scene may write into its branch bytes any more.
+  virtual void ReleaseResult(const TLcfgScriptData& frame) = 0;
+};
+
 struct TScriptContext {
   TLcfgMap& Map;
   TLcfMessageWindow& Message;
@@ -54,6 +78,9 @@ struct TScriptContext {
   // auto-start common event.
   TFieldSceneHooks* Field = nullptr;
   TCommonEventStarts* CommonEvents = nullptr;
+  // Null until the scenes exist: the shop, name entry, save, game over and return to title
+  // commands do nothing.
+  TSceneCalls* Scenes = nullptr;
 };
 
 }  // namespace kestel

@@ -237,6 +237,8 @@ void TFormLcfGameMain::WireWorld() {
   ScriptContext = std::make_unique<TScriptContext>(TScriptContext{
       SaveData.Map, *MessageWindow, *MessagePool, System, SaveData.Party, Input, Rng, Database,
       Mode.TestPlayMode, field, &SaveData.CommonEvents});
+  SceneCalls = std::make_unique<TLcfSceneCalls>(Context);
+  ScriptContext->Scenes = SceneCalls.get();
   SaveData.Scripter.Attach(*ScriptContext);
   SaveData.Map.ScriptContext = ScriptContext.get();
   SaveData.CommonEvents.ScriptContext = ScriptContext.get();

@@ -31,6 +31,7 @@
 #include "shell/HelperUtils.h"
 #include "shell/InputRecorder.h"
 #include "shell/LS_Base.h"
+#include "shell/SceneCalls.h"
 #include "interpreter/ScriptContext.h"
 
 namespace kestel {
@@ -113,6 +114,8 @@ public:
   std::unique_ptr<TLcfMessageWindow> MessageWindow;
   // What the interpreters work on; made with the message window.
   std::unique_ptr<TScriptContext> ScriptContext;
+  // The scenes the interpreters' scene-call commands open; made with the scenes.
+  std::unique_ptr<TLcfSceneCalls> SceneCalls;
   // What windows and scenes are handed instead of the root.
   TGameContext Context;
   // --record: every key change of the run, as scripted input.

@@ -85,7 +85,7 @@ TEST(ScriptCommand, PrintsAMapsPagesByNameWithNestingStringsAndRoutes) {
             "      SetMoveRoute character=10005 frequency=8 repeat=0 skippable=1 route=[MoveUp MoveUp "
             "SwitchOn(switch=3) PlaySound(\"Door\" volume=100 tempo=100 balance=50)]  # not run yet\n"
             "    ElseBranch\n"
-            "      Shop shopType=0 messageStyle=1 p2=0 p3=0 goods=4,6  # not run yet\n"
+            "      Shop shopType=0 messageStyle=1 p2=0 p3=0 goods=4,6\n"
             "    BranchEnd\n"
             "    ConditionalBranch kind=6 subject=10005 option=2  # not run yet\n"
             "    BranchEnd\n"
