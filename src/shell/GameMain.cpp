@@ -235,8 +235,8 @@ void TFormLcfGameMain::FormShow() {
 void TFormLcfGameMain::WireWorld() {
   auto* field = dynamic_cast<TLcfFieldScene*>(ownScenes_[sidField].get());
   ScriptContext = std::make_unique<TScriptContext>(TScriptContext{
-      SaveData.Map, *MessageWindow, *MessagePool, System, SaveData.Party, Input, Rng, Database,
-      Mode.TestPlayMode, field, &SaveData.CommonEvents});
+      SaveData.Map, *MessageWindow, *MessagePool, System, SaveData.Party, SaveData.World(), Input,
+      Rng, Database, Mode.TestPlayMode, field, &SaveData.CommonEvents, &SaveData.Player});
   SaveData.Scripter.Attach(*ScriptContext);
   SaveData.Map.ScriptContext = ScriptContext.get();
   SaveData.CommonEvents.ScriptContext = ScriptContext.get();
