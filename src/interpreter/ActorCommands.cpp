@@ -23,7 +23,7 @@ namespace {
 
 enum TActorScope : int32_t { asParty = 0, asActor = 1, asActorInVariable = 2 };
 // Parameter 2 of most target commands: raise or learn or equip or inflict (0), the opposite (1).
-enum TDirection : int32_t { drUp = 0, drDown = 1 };
+enum TWay : int32_t { wyUp = 0, wyDown = 1 };
 constexpr int kAllSlots = 5;
 // Damage: the defense and intelligence factors are counted in these parts.
 constexpr int kDefenseParts = 400, kIntelligenceParts = 800;
@@ -35,8 +35,8 @@ int32_t Param(const TCommandStep& step, int i) { return step.Line.Param(i); }
 std::optional<int64_t> SignedAmount(const TCommandStep& step, int kindParam) {
   const int64_t amount = SourceValue(step, kindParam);
   switch (Param(step, 2)) {
-    case drUp: return amount;
-    case drDown: return -amount;
+    case wyUp: return amount;
+    case wyDown: return -amount;
     default: return std::nullopt;
   }
 }
@@ -69,8 +69,8 @@ void Parameters(const TCommandStep& step, TLcfgPlayerItem& actor) {
 void Skills(const TCommandStep& step, TLcfgPlayerItem& actor) {
   const int32_t skill = SourceValue(step, 3);
   switch (Param(step, 2)) {
-    case drUp: actor.LearnSkill(skill); break;
-    case drDown: actor.ForgetSkill(skill); break;
+    case wyUp: actor.LearnSkill(skill); break;
+    case wyDown: actor.ForgetSkill(skill); break;
     default: break;
   }
 }
@@ -90,7 +90,7 @@ int SlotFor(const TLcfgPlayerItem& actor, const TLcfItemItem& item, const TLcfGa
 
 void Equipment(const TCommandStep& step, TLcfgPlayerItem& actor) {
   switch (Param(step, 2)) {
-    case drUp: {
+    case wyUp: {
       const int32_t id = SourceValue(step, 3);
       const TLcfGameDatabase& db = step.Game.Battlers.Database();
       const TLcfItemItem* item = db.Items.Find(id);
@@ -98,7 +98,7 @@ void Equipment(const TCommandStep& step, TLcfgPlayerItem& actor) {
       if (const int slot = SlotFor(actor, *item, db); slot >= 0) actor.Equip(slot, id);
       return;
     }
-    case drDown: {
+    case wyDown: {
       const int32_t slot = Param(step, 3);
       if (slot != kAllSlots) return actor.Unequip(slot);
       for (int s = 0; s < TLcfgPlayerItem::kSlots; ++s) actor.Unequip(s);
@@ -113,8 +113,8 @@ void Equipment(const TCommandStep& step, TLcfgPlayerItem& actor) {
 void Hp(const TCommandStep& step, TLcfgPlayerItem& actor) {
   const int32_t amount = SourceValue(step, 3);
   switch (Param(step, 2)) {
-    case drUp: actor.HealHp(amount); break;
-    case drDown: actor.DamageHp(amount, Param(step, 5) != 0); break;
+    case wyUp: actor.HealHp(amount); break;
+    case wyDown: actor.DamageHp(amount, Param(step, 5) != 0); break;
     default: break;
   }
 }
@@ -122,16 +122,16 @@ void Hp(const TCommandStep& step, TLcfgPlayerItem& actor) {
 void Mp(const TCommandStep& step, TLcfgPlayerItem& actor) {
   const int32_t amount = SourceValue(step, 3);
   switch (Param(step, 2)) {
-    case drUp: actor.GainMp(amount); break;
-    case drDown: actor.LoseMp(amount); break;
+    case wyUp: actor.GainMp(amount); break;
+    case wyDown: actor.LoseMp(amount); break;
     default: break;
   }
 }
 
 void Condition(const TCommandStep& step, TLcfgPlayerItem& actor) {
   switch (Param(step, 2)) {
-    case drUp: actor.AddCondition(Param(step, 3)); break;
-    case drDown: actor.RemoveCondition(Param(step, 3)); break;
+    case wyUp: actor.AddCondition(Param(step, 3)); break;
+    case wyDown: actor.RemoveCondition(Param(step, 3)); break;
     default: break;
   }
 }
