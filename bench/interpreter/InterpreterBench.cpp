@@ -1,7 +1,6 @@
-// Lines per second of the interpreter on a tight loop without waits, and the cost of one map
-// interpreter frame at its 10,000-line cap. Variable operations have no handler yet: the loop's
-// body stands in for them with message-option lines, which write game-wide state the same way,
-// around a variable test and a jump back to its label.
+// Lines per second of the interpreter on a tight loop without waits (variable operations around
+// a variable test and a jump back to its label), and the cost of one map interpreter frame at
+// its 10,000-line cap.
 #include <benchmark/benchmark.h>
 
 #include "interpreter/InterpreterFixture.h"
@@ -12,8 +11,8 @@ using namespace kestel;
 using enum EventCode;
 using testing::Line;
 
-// Stand-in for a variable operation: writes four fields of the system state.
-TLcfEventScriptLine StateWrite(int value) { return Line(MessageOptions, 0, {0, value, 1, 0}); }
+// Variable 1 += value; each one refreshes the map's event pages as in a game.
+TLcfEventScriptLine StateWrite(int value) { return Line(ControlVariables, 0, {0, 1, 0, 1, 0, value}); }
 
 void BM_TightLoopLines(benchmark::State& state) {
   testing::TestInterpreter game;

@@ -136,6 +136,9 @@ public:
   int Transition(TSystemTransition which) const;
   void SetTransition(TSystemTransition which, int value);
 
+  // The audio library, for what the music reports (its position, whether it looped).
+  TMelvane& Audio() const { return audio_; }
+
   const TLcfSystemGraphic& SystemGraphic() const { return graphic_; }
   TLcfSystemGraphic& SystemGraphic() { return graphic_; }
 

@@ -3,9 +3,11 @@
 
 #include <array>
 
+#include "interpreter/ActorCommands.h"
 #include "interpreter/FlowCommands.h"
 #include "interpreter/MessageCommands.h"
 #include "interpreter/SceneCommands.h"
+#include "interpreter/StateCommands.h"
 
 namespace kestel {
 
@@ -46,6 +48,30 @@ constexpr TCommandRow kRows[] = {
     {NoStayCase, message::NoStayCase},
     {InnCasesEnd, flow::Nothing},
     {KeyInput, message::KeyInput},
+    // Switches, variables, timer, gold, items, party and the cell readers.
+    {ControlSwitches, state::ControlSwitches},
+    {ControlVariables, state::ControlVariables},
+    {ControlTimer, state::ControlTimer},
+    {ChangeGold, state::ChangeGold},
+    {ChangeItems, state::ChangeItems},
+    {ChangePartyMembers, state::ChangePartyMembers},
+    {GetTerrainId, state::GetTerrainId},
+    {GetEventId, state::GetEventId},
+    // Actors: the target commands share one loop.
+    {ChangeExperience, actor::ForEachTarget},
+    {ChangeLevel, actor::ForEachTarget},
+    {ChangeParameters, actor::ForEachTarget},
+    {ChangeSkills, actor::ForEachTarget},
+    {ChangeEquipment, actor::ForEachTarget},
+    {ChangeHp, actor::ForEachTarget},
+    {ChangeMp, actor::ForEachTarget},
+    {ChangeCondition, actor::ForEachTarget},
+    {FullRecovery, actor::ForEachTarget},
+    {Damage, actor::ForEachTarget},
+    {ChangeActorName, actor::ChangeName},
+    {ChangeActorTitle, actor::ChangeTitle},
+    {ChangeActorGraphic, actor::ChangeGraphic},
+    {ChangeActorFace, actor::ChangeFace},
     // Scene calls.
     {Shop, scene::Shop, kWindow},
     {TransactionCase, scene::TransactionCase},

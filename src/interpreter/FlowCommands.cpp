@@ -10,6 +10,7 @@
 #include "game/LGD_System.h"
 #include "interpreter/LGD_Scripter.h"
 #include "world/LGD_Map.h"
+#include "world/LGD_Party.h"
 
 namespace kestel {
 
@@ -67,7 +68,42 @@ bool ItemHolds(const TCommandStep& s) {
   return FirstForm(s.Line) ? held : !held;
 }
 
+// By parameter 2, against parameter 3 (the name against the line's string).
+enum TActorTest : int32_t {
+  atInParty, atName, atLevelAtLeast, atHpAtLeast, atKnowsSkill, atEquipped, atCondition,
+};
+
+bool ActorHolds(const TCommandStep& s) {
+  const int32_t id = s.Line.Param(1), value = s.Line.Param(3);
+  const TLcfgPlayerItem& actor = s.Game.Battlers.Actors().Get(id);
+  switch (s.Line.Param(2)) {
+    case atInParty: return s.Game.Party.IsMember(id);
+    case atName: return actor.GetName() == s.Line.Text;
+    case atLevelAtLeast: return actor.Level >= value;
+    case atHpAtLeast: return actor.Hp >= value;
+    case atKnowsSkill: return actor.KnowsSkill(value);
+    case atEquipped: return actor.IsWearing(value);
+    case atCondition: return actor.HasCondition(value);
+    default: return false;
+  }
+}
+
+// Parameter 2 in the characters' own numbering: 0 up, 1 right, 2 down, 3 left.
+bool FacingHolds(const TCommandStep& s) {
+  const int32_t facing = s.Line.Param(2);
+  if (facing < dUp || facing > dLeft) return false;
+  return s.Scripter.CharacterByCode(s.Line.Param(1), s.Frame).Facing == facing;
+}
+
+// Parameter 1: 0 boat, 1 ship, 2 airship; boarding and leaving do not count as riding.
+bool VehicleHolds(const TCommandStep& s) {
+  const TLcfgParty* player = s.Game.Player;
+  return player && player->InVehicle && player->VehicleKind == s.Line.Param(1) + vkBoat;
+}
+
 bool StartedByActionHolds(const TCommandStep& s) { return s.Frame.StartedByAction != 0; }
+
+bool MusicLoopedHolds(const TCommandStep& s) { return s.Game.System.Audio().MelvaneGetMusicLooping(); }
 
 struct TConditionRow {
   TConditionKind Kind;
@@ -80,11 +116,11 @@ constexpr TConditionRow kConditions[] = {
     {TConditionKind::Timer, TimerHolds},
     {TConditionKind::Gold, GoldHolds},
     {TConditionKind::Item, ItemHolds},
-    {TConditionKind::Actor, nullptr},
-    {TConditionKind::Facing, nullptr},
-    {TConditionKind::Vehicle, nullptr},
+    {TConditionKind::Actor, ActorHolds},
+    {TConditionKind::Facing, FacingHolds},
+    {TConditionKind::Vehicle, VehicleHolds},
     {TConditionKind::StartedByAction, StartedByActionHolds},
-    {TConditionKind::MusicLooped, nullptr},
+    {TConditionKind::MusicLooped, MusicLoopedHolds},
 };
 
 const TConditionRow* FindCondition(int32_t kind) {

@@ -35,8 +35,8 @@ enum class TConditionKind : int32_t {
   Switch = 0, Variable = 1, Timer = 2, Gold = 3, Item = 4, Actor = 5, Facing = 6, Vehicle = 7,
   StartedByAction = 8, MusicLooped = 9,
 };
-// Whether the conditional branch line's condition holds; kinds without an evaluator yet (and
-// unknown kinds) are false.
+// Whether the conditional branch line's condition holds; unknown kinds (and any without an
+// evaluator) are false.
 bool EvaluateCondition(const TCommandStep& step);
 // Whether the kind has an evaluator (for `kestel-data script`).
 bool ConditionBuilt(int32_t kind);

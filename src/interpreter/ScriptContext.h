@@ -1,8 +1,8 @@
 // TScriptContext: the program-wide objects the event interpreter works with, gathered in one
 // place the root fills once (a test fills its own). Interpreters keep a pointer to it rather
 // than reaching for the root. Seams stand for what lives above the interpreter: the field
-// scene (inn rest, vehicle transitions), the common events (the auto-start search) and the
-// scenes the scene-call commands open.
+// scene (inn rest, vehicle transitions, the all-dead check), the common events (the auto-start
+// search) and the scenes the scene-call commands open.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,8 @@ class TLcfMessageWindow;
 class TLcfMessagePool;
 class TLcfgSystem;
 class TLcfgPartyInfo;
+class TLcfgBattlerWorld;
+class TLcfgParty;
 class TMultiInput;
 class Random;
 class TLcfGameDatabase;
@@ -31,6 +33,8 @@ public:
   // The player is boarding or leaving a vehicle, or the airship is rising or landing; the map
   // interpreter holds still meanwhile.
   virtual bool VehicleInTransition() const = 0;
+  // A party that can no longer act ends the game: the game-over scene is selected.
+  virtual void CheckAllDead() = 0;
 };
 
 // The common events as the map interpreter sees them.
@@ -68,6 +72,8 @@ struct TScriptContext {
   TLcfMessagePool& Pool;
   TLcfgSystem& System;
   TLcfgPartyInfo& Party;
+  // Every actor, and the monsters of a running battle.
+  TLcfgBattlerWorld& Battlers;
   // Made by the root at FormShow; empty before (then no key reads as held).
   const std::unique_ptr<TMultiInput>& Input;
   Random& Rng;
@@ -78,6 +84,9 @@ struct TScriptContext {
   // auto-start common event.
   TFieldSceneHooks* Field = nullptr;
   TCommonEventStarts* CommonEvents = nullptr;
+  // The player character: its graphic follows the leader, its vehicle answers conditions. Null:
+  // nobody to refresh, riding nothing.
+  TLcfgParty* Player = nullptr;
   // Null until the scenes exist: the shop, name entry, save, game over and return to title
   // commands do nothing.
   TSceneCalls* Scenes = nullptr;

@@ -235,8 +235,8 @@ void TFormLcfGameMain::FormShow() {
 void TFormLcfGameMain::WireWorld() {
   auto* field = dynamic_cast<TLcfFieldScene*>(ownScenes_[sidField].get());
   ScriptContext = std::make_unique<TScriptContext>(TScriptContext{
-      SaveData.Map, *MessageWindow, *MessagePool, System, SaveData.Party, Input, Rng, Database,
-      Mode.TestPlayMode, field, &SaveData.CommonEvents});
+      SaveData.Map, *MessageWindow, *MessagePool, System, SaveData.Party, SaveData.World(), Input,
+      Rng, Database, Mode.TestPlayMode, field, &SaveData.CommonEvents, &SaveData.Player});
   SceneCalls = std::make_unique<TLcfSceneCalls>(Context);
   ScriptContext->Scenes = SceneCalls.get();
   SaveData.Scripter.Attach(*ScriptContext);

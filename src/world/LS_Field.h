@@ -31,7 +31,7 @@ public:
   // Starts the battle Game.SaveData.Battle describes.
   void StartBattle();
   void InnRest() override;
-  void CheckAllDead();
+  void CheckAllDead() override;
   // Clears every event's updated mark, gives every common event its parallel step and updates
   // every map event once.
   void RefreshCharacters();

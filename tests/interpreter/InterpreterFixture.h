@@ -20,8 +20,10 @@ namespace kestel::testing {
 struct TestField : TFieldSceneHooks {
   void InnRest() override { ++rests; }
   bool VehicleInTransition() const override { return transition; }
+  void CheckAllDead() override { ++deathChecks; }
   int rests = 0;
   bool transition = false;
+  int deathChecks = 0;
 };
 
 struct TestCommonEvents : TCommonEventStarts {
@@ -48,7 +50,7 @@ public:
       : input(std::make_unique<TMultiInput>(platform)),
         ui{draw, graphic, system, input, database},
         window(ui, battlers.party, battlers.actors),
-        context{map, window, pool, system, battlers.party, input, rng, database, false, &field, &commons} {
+        context{map, window, pool, system, battlers.party, battlers, input, rng, database, false, &field, &commons} {
     graphic.Skin().SetSize(160, 80);  // a blank skin: nothing here looks at the pictures
     map.Scripts = &scripter;
     map.ScriptContext = &context;

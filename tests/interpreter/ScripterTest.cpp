@@ -73,7 +73,7 @@ TEST_F(ScripterTest, BranchesEnterTheMatchingCaseAndSkipTheOthers) {
       {{1, 4, 0, 10, 6}, 1},     // an unknown operator is false
       {{3, 0, 0}, 0},            // gold >= 0
       {{8}, 1},                  // not started by the action key
-      {{6, 10001, 2}, 1},        // facing: not tested yet, false
+      {{6, 10001, 2}, 0},        // the player faces down
       {{42}, 1},                 // unknown kind
   };
   for (const Row& row : rows) {
@@ -305,9 +305,8 @@ TEST_F(ScripterTest, EveryHandledCodeIsAKnownCommand) {
   for (const TCommandRow& row : CommandRows()) {
     EXPECT_NE(FindEventCommand(CodeNumber(row.Code)), nullptr) << CodeNumber(row.Code);
     EXPECT_EQ(FindCommandRow(CodeNumber(row.Code)), &row);
+    EXPECT_EQ(CommandSupport(CodeNumber(row.Code)), row.Handler ? TCommandSupport::Runs : TCommandSupport::NotBuilt);
   }
-  EXPECT_EQ(CommandSupport(CodeNumber(ShowMessage)), TCommandSupport::Runs);
-  EXPECT_EQ(CommandSupport(CodeNumber(ControlSwitches)), TCommandSupport::NotBuilt);
   EXPECT_EQ(CommandSupport(31337), TCommandSupport::Unknown);
 }
 

@@ -1,4 +1,6 @@
 kestel_test(test_interpreter interpreter
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScripterTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MessageCommandsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/SceneCommandsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StateCommandsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ActorCommandsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FieldOutcomeTest.cpp
   DEPS kestel_engine)

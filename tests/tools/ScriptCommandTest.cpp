@@ -64,7 +64,7 @@ TEST(ScriptCommand, PrintsAMapsPagesByNameWithNestingStringsAndRoutes) {
            Line(ElseBranch, 0, {}),
            Line(Shop, 1, {0, 1, 0, 0, 4, 6}),
            Line(BranchEnd, 0, {}),
-           Line(ConditionalBranch, 0, {6, 10005, 2}),  // a condition kind not tested yet
+           Line(ConditionalBranch, 0, {42, 10005, 2}),  // a condition kind the player does not test
            Line(BranchEnd, 0, {}),
            TLcfEventScriptLine{31337, 0, "x", {1, -2}},
            Line(EndOfScript, 0, {}),
@@ -81,13 +81,13 @@ TEST(ScriptCommand, PrintsAMapsPagesByNameWithNestingStringsAndRoutes) {
             "    ShowMessage \"Caf\xC3\xA9 \\\"open\\\"\"\n"
             "    MessageLine \"line two\"\n"
             "    ConditionalBranch kind=0 subject=3 option=0\n"
-            "      ControlSwitches scope=0 first=5 last=0 operation=1  # not run yet\n"
+            "      ControlSwitches scope=0 first=5 last=0 operation=1\n"
             "      SetMoveRoute character=10005 frequency=8 repeat=0 skippable=1 route=[MoveUp MoveUp "
             "SwitchOn(switch=3) PlaySound(\"Door\" volume=100 tempo=100 balance=50)]  # not run yet\n"
             "    ElseBranch\n"
             "      Shop shopType=0 messageStyle=1 p2=0 p3=0 goods=4,6\n"
             "    BranchEnd\n"
-            "    ConditionalBranch kind=6 subject=10005 option=2  # not run yet\n"
+            "    ConditionalBranch kind=42 subject=10005 option=2  # not run yet\n"
             "    BranchEnd\n"
             "    Unknown(31337) \"x\" 1 -2\n"
             "    EndOfScript\n"
@@ -109,7 +109,7 @@ TEST(ScriptCommand, PrintsTheCommonEventsOfADatabaseAndFailsOnAMissingFile) {
   int status = -1;
   EXPECT_EQ(RunTool("script " + dir.File(TLcfGameDatabase::kFileName), status),
             "CommonEvent 1 \"Heal\"\n"
-            "  FullRecovery scope=0 actor=0  # not run yet\n"
+            "  FullRecovery scope=0 actor=0\n"
             "  EndOfScript\n");
   EXPECT_EQ(status, 0);
 
