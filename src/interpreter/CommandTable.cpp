@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "interpreter/BattleCommands.h"
 #include "interpreter/FlowCommands.h"
 #include "interpreter/MessageCommands.h"
 
@@ -45,9 +46,22 @@ constexpr TCommandRow kRows[] = {
     {NoStayCase, message::NoStayCase},
     {InnCasesEnd, flow::Nothing},
     {KeyInput, message::KeyInput},
-    // Commands still without a handler that wait for the message window to go.
-    {Battle, nullptr, kWindow},
+    // Battles and the commands of battle events.
+    {Battle, battle::Battle, kWindow},
+    {VictoryCase, battle::VictoryCase},
+    {EscapeCase, battle::EscapeCase},
+    {DefeatCase, battle::DefeatCase},
     {BattleCasesEnd, flow::Nothing},
+    {ChangeMonsterHp, battle::ChangeMonsterHp},
+    {ChangeMonsterMp, battle::ChangeMonsterMp},
+    {ChangeMonsterCondition, battle::ChangeMonsterCondition},
+    {RevealMonster, battle::RevealMonster},
+    {ChangeBattleBackground, battle::ChangeBackground},
+    {ShowBattleAnimationInBattle, battle::ShowAnimation},
+    {BattleConditionalBranch, battle::ConditionalBranch},
+    {BattleElseBranch, battle::ElseBranch},
+    {EndBattle, battle::EndBattle},
+    // Commands still without a handler that wait for the message window to go.
     {Shop, nullptr, kWindow},
     {NameEntry, nullptr, kWindow},
     {TransferPlayer, nullptr, kWindow},

@@ -1,10 +1,14 @@
 // TScriptContext: the program-wide objects the event interpreter works with, gathered in one
 // place the root fills once (a test fills its own). Interpreters keep a pointer to it rather
-// than reaching for the root. Two seams stand for units that are written later: the field
-// scene (inn rest, vehicle transitions) and the common events (the auto-start search).
+// than reaching for the root. Three seams stand for units above the interpreter: the field
+// scene (inn rest, vehicle transitions, starting a battle), the common events (the auto-start
+// search) and the battle scene (its monsters, backdrop and abort).
 #pragma once
 
 #include <memory>
+#include <string>
+
+#include "world/PartyLinks.h"
 
 namespace kestel {
 
@@ -17,6 +21,8 @@ class TMultiInput;
 class Random;
 class TLcfGameDatabase;
 class TLcfEventScriptList;
+class TLcfgMonster;
+class TLcfgPlayer;
 
 // What the interpreter asks of the field scene.
 class TFieldSceneHooks {
@@ -27,6 +33,23 @@ public:
   // The player is boarding or leaving a vehicle, or the airship is rising or landing; the map
   // interpreter holds still meanwhile.
   virtual bool VehicleInTransition() const = 0;
+  // The battle command: the field stores the battle, plays its sounds, erases the map and
+  // selects the battle scene. Without a field nothing starts.
+  virtual void StartBattle(const TBattleSetup& /*setup*/) {}
+};
+
+// What the battle-event commands ask of the running battle (the battle scene answers it).
+class TBattleLinks {
+public:
+  virtual ~TBattleLinks() = default;
+  virtual TLcfgMonster& Monsters() = 0;
+  virtual TLcfgPlayer& Actors() = 0;
+  // A battle runs: the battle-only commands act.
+  virtual bool InBattle() const = 0;
+  // The battle background becomes the picture `name`.
+  virtual void ChangeBackdrop(const std::string& name) = 0;
+  // Ends the battle at once with the result "aborted"; unwinds to the battle scene.
+  virtual void Abort() = 0;
 };
 
 // The common events as the map interpreter sees them.
@@ -54,6 +77,8 @@ struct TScriptContext {
   // auto-start common event.
   TFieldSceneHooks* Field = nullptr;
   TCommonEventStarts* CommonEvents = nullptr;
+  // Null until the battle scene exists: the battle-only commands do nothing.
+  TBattleLinks* Battle = nullptr;
 };
 
 }  // namespace kestel

@@ -1,5 +1,6 @@
 #include "shell/GameScenes.h"
 
+#include "battle/LS_Battle.h"
 #include "game/LS_GameOver.h"
 #include "game/LS_SaveFile.h"
 #include "game/LS_Title.h"
@@ -22,7 +23,7 @@ std::unique_ptr<TLcfScene> Make(TGameContext& game) {
 constexpr TSceneRow kScenes[] = {
     {sidField, Make<TLcfFieldScene>},
     {sidMenu, Make<TLcfMenuScene>},
-    {sidBattle, Make<TLcfPlaceholderScene>},
+    {sidBattle, Make<TLcfBattleScene>},
     {sidShop, Make<TLcfShopScene>},
     {sidName, Make<TLcfNameScene>},
     {sidSaveFile, Make<TLcfSaveFileScene>},
