@@ -111,7 +111,9 @@ void BM_BattleTurn(benchmark::State& state) {
     frames += rig.root->Draw.InputFrame() - before;
   }
   state.counters["frames/turn"] = benchmark::Counter(static_cast<double>(frames) / state.iterations());
-  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  // CPU seconds per frame, each frame updated and drawn.
+  state.counters["s/frame"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BattleTurn)->Unit(benchmark::kMillisecond);
 

@@ -432,17 +432,18 @@ void TLcfBattleScene::StepActorCommand() {
 }
 
 bool TLcfBattleScene::ChooseInWindow(TLcfWindow& window) {
+  // A list without entries takes no cursor: there is nothing to choose.
+  if (window.ItemCount == 0) return false;
+  window.SetActive(true);
   for (;;) {
     RunFrame();
     if (Pressed(ibDecision)) return true;
     if (Pressed(ibCancel)) return false;
-    (void)window;
   }
 }
 
 bool TLcfBattleScene::ChooseMonster() {
   MonsterTargetWindow.Open();
-  MonsterTargetWindow.SetActive(true);
   const bool decided = ChooseInWindow(MonsterTargetWindow);
   const int monster = MonsterTargetWindow.SelectedMonster();
   MonsterTargetWindow.Release();
@@ -458,7 +459,6 @@ bool TLcfBattleScene::ChooseMonster() {
 
 bool TLcfBattleScene::ChooseAlly() {
   AllyTargetWindow.Open(0, 160);
-  AllyTargetWindow.SetActive(true);
   const bool decided = ChooseInWindow(AllyTargetWindow);
   const int position = AllyTargetWindow.CursorIndex;
   AllyTargetWindow.Release();
@@ -617,7 +617,11 @@ void TLcfBattleScene::RunBattleEvents() {
   const TLcfMonGroupItem* troop = save.World().Database().MonGroups.Find(TroopId);
   for (;;) {
     while (scripter.IsRunning()) RunFrame();
-    if (Game.System.SceneId == sidGameOver) throw ELcfBattleEnd();
+    if (Game.System.SceneId == sidGameOver) {
+      // The event ended the game: no result, but the next battle starts afresh.
+      Started = false;
+      throw ELcfBattleEnd();
+    }
     CheckEnd();
     if (!troop || !scripter.Attached() || !scripter.StartBattlePage(*troop)) return;
   }

@@ -137,7 +137,8 @@ private:
   bool ChooseItem();
   // The target a skill asks for; false when the player cancelled the choice.
   bool TargetBySkill(int skillId);
-  // Reads the keys once per frame until decision or cancel: true for decision.
+  // Activates the list and reads the keys once per frame until decision or cancel: true for
+  // decision; false at once for an empty list.
   bool ChooseInWindow(TLcfWindow& window);
   void ShowBattleMessageWindow();
   void CheckDebugKey();

@@ -69,6 +69,28 @@ TEST_F(BattleSceneTest, SetUpShowsTheTroopAndOpensThePartyCommand) {
   EXPECT_EQ(Party().TurnCount, 0);
 }
 
+TEST_F(BattleSceneTest, CommandsSlideInAndCancelGoesBackAMember) {
+  StartBattleGame();
+  EnterBattle(kSlimeTroop);
+  PartyCommand(TLcfBattleScene::pcFight);
+  ASSERT_EQ(Battle().Phase, TLcfBattleScene::phActorCommand);
+  EXPECT_EQ(Battle().ActorIndex, 0);
+  EXPECT_EQ(Battle().StatusWindow.X, 0);
+  EXPECT_EQ(Battle().ActorCommandWindow.X, 244);
+  EXPECT_EQ(Battle().PartyCommandWindow.X, -76);
+  // Attack: the monster list takes the keys until the choice.
+  TapDuringWaits(kDecision);
+  Frame({kDecision});
+  platform.onPump = nullptr;
+  EXPECT_EQ(Actor(kAlba).Action.TargetKind, TTargetKind::Monster);
+  EXPECT_EQ(Battle().ActorIndex, 1) << "Brin's turn to choose";
+  Frame({kCancel});
+  EXPECT_EQ(Battle().ActorIndex, 0);
+  Frame({kCancel});
+  EXPECT_EQ(Battle().Phase, TLcfBattleScene::phPartyCommand);
+  EXPECT_EQ(Battle().StatusWindow.X, 76) << "slid back";
+}
+
 TEST_F(BattleSceneTest, FailedEscapesRaiseTheChanceAndLetTheMonstersAct) {
   StartBattleGame();
   EnterBattle(kBruteTroop);
