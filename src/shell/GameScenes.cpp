@@ -8,7 +8,6 @@
 #include "menus/LS_Shop.h"
 #include "presentation/LS_Debug.h"
 #include "presentation/LS_Name.h"
-#include "shell/LS_Placeholder.h"
 #include "world/LS_Field.h"
 
 namespace kestel {
