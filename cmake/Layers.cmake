@@ -17,6 +17,8 @@ set(KESTEL_LAYER_RULES
   "^shell/(HelperUtils|IniFile|UserSettings)$"            kestel_resources
   "^presentation/(GR_System|GR_ChipSet|GR_CharSet|TextFonts|ExFont|MapPicture)$" kestel_render
   "^game/LGD_System$"                                     kestel_state
+  # The monsters of a battle play and draw battle animations: they sit with the windows.
+  "^battlers/LGD_Monster$"                                kestel_ui
   "^battlers/"                                            kestel_battlers
   "^presentation/(UiContext|GameWindows|MessagePool|GR_Animation|LGD_Screen|LGD_Picture|LGD_Panorama|MessageWindow)$" kestel_ui
   "^game/(LGD_SaveData|SaveSections)$"                    kestel_gamestate

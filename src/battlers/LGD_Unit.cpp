@@ -367,9 +367,9 @@ bool U::SkillHelps(int skillId) const {
   if (s.SkillKind != TSkillKind::Ordinary) return false;
   if (s.Scope == TSkillScope::OneEnemy || s.Scope == TSkillScope::AllEnemies) return IsAlive();
   if (!IsAlive()) return s.HasCondition(kDeath);
-  if (s.AffectsHp || s.AffectsMp || s.AffectsAttack || s.AffectsDefense || s.AffectsIntelligence ||
-      s.AffectsAgility)
-    return true;
+  // Restoring HP or MP helps only where some is missing: a healer does not heal the unhurt.
+  if ((s.AffectsHp && Hp < MaxHp()) || (s.AffectsMp && Mp < MaxMp())) return true;
+  if (s.AffectsAttack || s.AffectsDefense || s.AffectsIntelligence || s.AffectsAgility) return true;
   for (size_t i = 0; i < s.Conditions.size(); ++i)
     if (s.Conditions[i] == 1 && HasCondition(static_cast<int>(i + 1))) return true;
   if (s.ChangesAttributeRank)

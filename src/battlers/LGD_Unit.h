@@ -50,6 +50,8 @@ public:
   virtual std::vector<TLcfgUnitItem*> Monsters() = 0;
   // The path of face picture `name` (the "FaceSet" folder).
   virtual std::string FindFace(const std::string& name) const = 0;
+  // Switch `id` of the game-wide state is on (monster actions test switches).
+  virtual bool SwitchOn(int /*id*/) const { return false; }
 };
 
 enum class TActionKind : uint8_t { Basic = 0, Skill = 1, Transform = 2, Item = 3, None = 4, Auto = 5 };

@@ -65,6 +65,10 @@ TGameMode TLcfgSaveData::TBattlerWorld::GameMode() const {
   }
 }
 
+std::vector<TLcfgUnitItem*> TLcfgSaveData::TBattlerWorld::Monsters() { return save_.Monsters.Units(); }
+
+bool TLcfgSaveData::TBattlerWorld::SwitchOn(int id) const { return save_.System.Switch(id) != 0; }
+
 std::string TLcfgSaveData::TBattlerWorld::FindFace(const std::string& name) const {
   return save_.resources_.FindResourceFile(name, "FaceSet", TResourceKind::Images);
 }
@@ -73,8 +77,10 @@ void TLcfgSaveData::ResetGame() {
   // In creation order, which is section order.
   for (const TSaveSectionRow& row : SaveSections())
     if (row.Reset) row.Reset(*this);
-  // FIXME: the monsters and the battle interpreter, never saved, reset here after the sections
-  // once they exist.
+  // Never saved: the monsters and the battle interpreter.
+  Monsters.Clear();
+  BattleScripter.Clear();
+  Battle = TBattleSetup{};
   file_.ResetKept();
 }
 

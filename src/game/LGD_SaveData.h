@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "battlers/LGD_Monster.h"
 #include "battlers/LGD_PartyInfo.h"
 #include "battlers/LGD_Player.h"
 #include "common/Random.h"
@@ -94,9 +95,9 @@ private:
     bool CanEscape() const override { return false; }
     TLcfgPlayer& Actors() override { return save_.Actors; }
     TLcfgPartyInfo& Party() override { return save_.Party; }
-    // FIXME: the monsters of the running battle once battles exist.
-    std::vector<TLcfgUnitItem*> Monsters() override { return {}; }
+    std::vector<TLcfgUnitItem*> Monsters() override;
     std::string FindFace(const std::string& name) const override;
+    bool SwitchOn(int id) const override;
 
   private:
     TLcfgSaveData& save_;
@@ -135,8 +136,11 @@ public:
   // Section 113. It runs once the root attaches the game it works on (map, message window).
   TLcfgScripter Scripter;
   TLcfgCommonEvent CommonEvents{database_, System};  // section 114
-  // Not saved: the battle the battle scene starts next, as its caller set it up.
+  // Not saved: the battle the battle scene starts next, as its caller set it up; the monsters
+  // of the running battle; the interpreter of its troop's events (attached by the root).
   TBattleSetup Battle;
+  TLcfgMonster Monsters{world_, resources_};
+  TLcfgBattleScripter BattleScripter;
 
   TSaveLocation Location;
   // Loading stops after the header.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "interpreter/ActorCommands.h"
+#include "interpreter/BattleCommands.h"
 #include "interpreter/FlowCommands.h"
 #include "interpreter/MessageCommands.h"
 #include "interpreter/SceneCommands.h"
@@ -84,9 +85,22 @@ constexpr TCommandRow kRows[] = {
     {MenuAccess, scene::MenuAccess},
     {GameOver, scene::GameOver, kWindow},
     {ReturnToTitle, scene::ReturnToTitle, kWindow},
-    // Commands still without a handler that wait for the message window to go.
-    {Battle, nullptr, kWindow},
+    // Battles and the commands of battle events.
+    {Battle, battle::Battle, kWindow},
+    {VictoryCase, battle::VictoryCase},
+    {EscapeCase, battle::EscapeCase},
+    {DefeatCase, battle::DefeatCase},
     {BattleCasesEnd, flow::Nothing},
+    {ChangeMonsterHp, battle::ChangeMonsterHp},
+    {ChangeMonsterMp, battle::ChangeMonsterMp},
+    {ChangeMonsterCondition, battle::ChangeMonsterCondition},
+    {RevealMonster, battle::RevealMonster},
+    {ChangeBattleBackground, battle::ChangeBackground},
+    {ShowBattleAnimationInBattle, battle::ShowAnimation},
+    {BattleConditionalBranch, battle::ConditionalBranch},
+    {BattleElseBranch, battle::ElseBranch},
+    {EndBattle, battle::EndBattle},
+    // Commands still without a handler that wait for the message window to go.
     {TransferPlayer, nullptr, kWindow},
     {RecallLocation, nullptr, kWindow},
     {EraseScreen, nullptr, kWindow},

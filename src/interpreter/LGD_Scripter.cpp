@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "battlers/LGD_Monster.h"
 #include "battlers/LGD_PartyInfo.h"
 #include "common/Error.h"
 #include "game/LGD_System.h"
@@ -420,7 +421,7 @@ void TLcfgRegularScripter::RunParallelFrame() {
 
 void TLcfgBattleScripter::Clear() {
   TLcfgBaseScripter::Clear();
-  Executed.fill(false);
+  Executed.clear();
 }
 
 void TLcfgBattleScripter::Return() {
@@ -440,6 +441,49 @@ void TLcfgBattleScripter::RunBattleFrame() {
     WaitMessage = 0;
     if (!Step()) return;
   }
+}
+
+bool TLcfgBattleScripter::PageConditionsHold(const TLcfBattleEventTrigger& t) const {
+  using T = TLcfBattleEventTrigger;
+  if (t.Flags == 0) return false;
+  const TScriptContext& game = Context();
+  auto percentWithin = [](const TLcfgUnitItem* unit, int lo, int hi) {
+    if (!unit || unit->MaxHp() <= 0) return false;
+    const int64_t percent = int64_t{unit->Hp} * 100 / unit->MaxHp();
+    return lo <= percent && percent <= hi;
+  };
+  if ((t.Flags & T::kSwitchA) && !game.System.Switch(t.SwitchA)) return false;
+  if ((t.Flags & T::kSwitchB) && !game.System.Switch(t.SwitchB)) return false;
+  if ((t.Flags & T::kVariable) && game.System.Variable(t.VariableID) < t.VariableValue) return false;
+  if ((t.Flags & T::kTurn) && !game.Party.IsTurn(t.TurnInterval, t.TurnStart)) return false;
+  if (t.Flags & T::kFatigue) {
+    const int fatigue = game.Party.Fatigue();
+    if (fatigue < t.FatigueMin || fatigue > t.FatigueMax) return false;
+  }
+  // Without a running battle there is no monster or battle actor to ask: such pages wait.
+  if (t.Flags & T::kMonsterHp) {
+    const TLcfgUnitItem* monster = game.Battle ? game.Battle->Monsters().Find(t.MonsterIndex) : nullptr;
+    if (!percentWithin(monster, t.MonsterHpMin, t.MonsterHpMax)) return false;
+  }
+  if (t.Flags & T::kActorHp) {
+    const TLcfgUnitItem* actor = game.Battle ? game.Battle->Actors().Find(t.ActorID) : nullptr;
+    if (!percentWithin(actor, t.ActorHpMin, t.ActorHpMax)) return false;
+  }
+  return true;
+}
+
+bool TLcfgBattleScripter::StartBattlePage(const TLcfMonGroupItem& troop) {
+  std::vector<const TLcfBattleEventPageItem*> pages;
+  for (int i = 0; i < troop.BattlePages.Count(); ++i) pages.push_back(troop.BattlePages.Items(i));
+  std::sort(pages.begin(), pages.end(), [](auto* a, auto* b) { return a->ID < b->ID; });
+  for (const TLcfBattleEventPageItem* page : pages) {
+    if (std::find(Executed.begin(), Executed.end(), page->ID) != Executed.end()) continue;
+    if (!PageConditionsHold(page->Trigger)) continue;
+    Push(0, page->Script);
+    Executed.push_back(page->ID);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace kestel

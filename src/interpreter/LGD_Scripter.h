@@ -16,6 +16,7 @@
 
 #include "data/Catalog.h"
 #include "data/LD_Event.h"
+#include "data/LD_MonGroup.h"
 #include "interpreter/ScriptContext.h"
 #include "world/WorldLinks.h"
 
@@ -183,11 +184,9 @@ public:
 };
 
 // The interpreter of a troop's battle events. The battle scene resets it, runs it every battle
-// frame and fills the stack from the troop's pages.
+// frame and, while it is idle, lets it start the next page of the troop whose conditions hold.
 class TLcfgBattleScripter : public TLcfgBaseScripter {
 public:
-  static constexpr int kMarkedPages = 100;
-
   using TLcfgBaseScripter::TLcfgBaseScripter;
   // The stack and every executed mark.
   void Clear() override;
@@ -195,8 +194,17 @@ public:
   void Return() override;
   void RunBattleFrame();
 
-  // Troop pages 1..kMarkedPages that ran in this turn (index = page ID - 1); not saved.
-  std::array<bool, kMarkedPages> Executed{};
+  // Pushes the first page of the troop, by ascending ID, that has not run in this turn and
+  // whose conditions all hold, and marks it; false when none qualifies.
+  bool StartBattlePage(const TLcfMonGroupItem& troop);
+  // Whether every condition a page sets holds; a page that sets none never runs.
+  bool PageConditionsHold(const TLcfBattleEventTrigger& trigger) const;
+  // A new turn: every page may run once again.
+  void ForgetExecutedPages() { Executed.clear(); }
+
+  // IDs of the troop pages that ran in this turn; not saved. Kept as a list rather than a
+  // fixed array of marks so troops with more than a hundred pages are followed too.
+  std::vector<int32_t> Executed;
 };
 
 }  // namespace kestel

@@ -1,13 +1,16 @@
 // TScriptContext: the program-wide objects the event interpreter works with, gathered in one
 // place the root fills once (a test fills its own). Interpreters keep a pointer to it rather
 // than reaching for the root. Seams stand for what lives above the interpreter: the field
-// scene (inn rest, vehicle transitions, the all-dead check), the common events (the auto-start
-// search) and the scenes the scene-call commands open.
+// scene (inn rest, vehicle transitions, the all-dead check, starting a battle), the common events
+// (the auto-start search), the scenes the scene-call commands open and the running battle.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include <string>
+
+#include "world/PartyLinks.h"
 
 namespace kestel {
 
@@ -23,6 +26,8 @@ class Random;
 class TLcfGameDatabase;
 class TLcfEventScriptList;
 class TLcfgScriptData;
+class TLcfgMonster;
+class TLcfgPlayer;
 
 // What the interpreter asks of the field scene.
 class TFieldSceneHooks {
@@ -35,6 +40,23 @@ public:
   virtual bool VehicleInTransition() const = 0;
   // A party that can no longer act ends the game: the game-over scene is selected.
   virtual void CheckAllDead() = 0;
+  // The battle command: the field stores the battle, plays its sounds, erases the map and
+  // selects the battle scene. Without a field nothing starts.
+  virtual void StartBattle(const TBattleSetup& /*setup*/) {}
+};
+
+// What the battle-event commands ask of the running battle (the battle scene answers it).
+class TBattleLinks {
+public:
+  virtual ~TBattleLinks() = default;
+  virtual TLcfgMonster& Monsters() = 0;
+  virtual TLcfgPlayer& Actors() = 0;
+  // A battle runs: the battle-only commands act.
+  virtual bool InBattle() const = 0;
+  // The battle background becomes the picture `name`.
+  virtual void ChangeBackdrop(const std::string& name) = 0;
+  // Ends the battle at once with the result "aborted"; unwinds to the battle scene.
+  virtual void Abort() = 0;
 };
 
 // The common events as the map interpreter sees them.
@@ -90,6 +112,8 @@ struct TScriptContext {
   // Null until the scenes exist: the shop, name entry, save, game over and return to title
   // commands do nothing.
   TSceneCalls* Scenes = nullptr;
+  // Null until the battle scene exists: the battle-only commands do nothing.
+  TBattleLinks* Battle = nullptr;
 };
 
 }  // namespace kestel

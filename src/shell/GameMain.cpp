@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "battle/LS_Battle.h"
 #include "common/Error.h"
 #include "common/FileUtils.h"
 #include "data/DataBaseObj.h"
@@ -240,6 +241,8 @@ void TFormLcfGameMain::WireWorld() {
   SceneCalls = std::make_unique<TLcfSceneCalls>(Context);
   ScriptContext->Scenes = SceneCalls.get();
   SaveData.Scripter.Attach(*ScriptContext);
+  SaveData.BattleScripter.Attach(*ScriptContext);
+  ScriptContext->Battle = dynamic_cast<TLcfBattleScene*>(ownScenes_[sidBattle].get());
   SaveData.Map.ScriptContext = ScriptContext.get();
   SaveData.CommonEvents.ScriptContext = ScriptContext.get();
   SaveData.Player.Links = field;
@@ -331,19 +334,41 @@ void TFormLcfGameMain::ResetToStart() {
 
 void TFormLcfGameMain::SetUpBattleTest() {
   System.SceneId = sidBattle;
-  int troop = 0;
+  const TLcfGameDatabase& db = *Database;
+  TBattleSetup setup;
+  setup.BackdropName = db.System.BattleTestBackground;
+  setup.CanEscape = true;
   const std::string& arg = Mode.TroopArgument;
   // A decimal integer, as StrToInt takes it: optional sign, digits, nothing else.
   size_t pos = 0;
   bool valid = false;
   try {
-    troop = std::stoi(arg, &pos, 10);
+    setup.TroopId = std::stoi(arg, &pos, 10);
     valid = pos == arg.size() && !arg.empty() && !std::isspace(static_cast<unsigned char>(arg[0]));
   } catch (const std::exception&) {
     valid = false;
   }
   if (!valid) throw Error("Invalid Monsters Group");
-  (void)troop;  // FIXME: handed to the battle scene once battles exist.
+  SaveData.Battle = setup;
+
+  TLcfgPartyInfo& party = SaveData.Party;
+  while (party.MemberCount() > 0) party.RemoveMember(party.MemberId(0));
+  for (int i = 0; i < db.System.TestPlayers.Count(); ++i) {
+    const TLcfTestPlayerItem& entry = *db.System.TestPlayers.Items(i);
+    party.AddMember(entry.ActorID);
+    TLcfgPlayerItem& actor = SaveData.Actors.Get(entry.ActorID);
+    // Down to the lowest level first, then up to the entry's.
+    actor.LoseLevels(100);
+    actor.GainLevels(entry.Level - 1);
+    for (int slot = 0; slot < TLcfgPlayerItem::kSlots; ++slot) actor.SetEquipmentRaw(slot, 0);
+    for (int slot = 0; slot < TLcfgPlayerItem::kSlots; ++slot)
+      if (actor.CanEquip(slot, entry.Equip(slot))) actor.SetEquipmentRaw(slot, entry.Equip(slot));
+    actor.FullRecovery();
+  }
+  for (int id = 1; id <= db.Items.Count(); ++id)
+    if (party.CanUseItem(id)) party.GainItem(id, TLcfgPartyInfo::kMaxItemCount);
+  System.PlayMusic(System.BattleMusic());
+  System.PlaySound(TSystemSound::BattleStart);
 }
 
 }  // namespace kestel

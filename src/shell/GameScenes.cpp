@@ -1,5 +1,6 @@
 #include "shell/GameScenes.h"
 
+#include "battle/LS_Battle.h"
 #include "game/LS_GameOver.h"
 #include "game/LS_SaveFile.h"
 #include "game/LS_Title.h"
@@ -7,7 +8,6 @@
 #include "menus/LS_Shop.h"
 #include "presentation/LS_Debug.h"
 #include "presentation/LS_Name.h"
-#include "shell/LS_Placeholder.h"
 #include "world/LS_Field.h"
 
 namespace kestel {
@@ -22,7 +22,7 @@ std::unique_ptr<TLcfScene> Make(TGameContext& game) {
 constexpr TSceneRow kScenes[] = {
     {sidField, Make<TLcfFieldScene>},
     {sidMenu, Make<TLcfMenuScene>},
-    {sidBattle, Make<TLcfPlaceholderScene>},
+    {sidBattle, Make<TLcfBattleScene>},
     {sidShop, Make<TLcfShopScene>},
     {sidName, Make<TLcfNameScene>},
     {sidSaveFile, Make<TLcfSaveFileScene>},

@@ -5,6 +5,7 @@
 // test play, the window closed, nothing ready, and battles ignored.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "kit/MultiInput.h"
@@ -39,6 +40,9 @@ struct TBattleSetup {
   bool PartyFirstStrike = false;
   // Set by the field as the battle starts: the screen showed the map (it flashed).
   bool ScreenWasVisible = false;
+  // Where the result goes (0 victory, 1 escape, 2 defeat, 3 aborted): the calling script's
+  // branch byte, or nowhere.
+  uint8_t* ResultTarget = nullptr;
 };
 
 class TPartyLinks {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "presentation/SkinFixture.h"
+#include "battle/LS_Battle.h"
 #include "game/LS_GameOver.h"
 #include "game/LS_SaveFile.h"
 #include "game/LS_Title.h"
@@ -87,10 +88,9 @@ TEST_F(RootFixture, TheTitleIsShownInUtf8OnceTheCodePageIsKnown) {
 TEST_F(RootFixture, SceneTableGivesEveryNumberItsScene) {
   auto root = Start("", "");
   root->FormShow();
-  for (int id = 0; id < kSceneCount; ++id) {
-    const bool built = id != sidBattle;
-    EXPECT_EQ(dynamic_cast<TLcfPlaceholderScene*>(root->Scene(id)) == nullptr, built) << id;
-  }
+  for (int id = 0; id < kSceneCount; ++id)
+    EXPECT_EQ(dynamic_cast<TLcfPlaceholderScene*>(root->Scene(id)), nullptr) << id;
+  EXPECT_NE(dynamic_cast<TLcfBattleScene*>(root->Scene(sidBattle)), nullptr);
   EXPECT_NE(dynamic_cast<TLcfFieldScene*>(root->Scene(sidField)), nullptr);
   EXPECT_NE(dynamic_cast<TLcfTitleScene*>(root->Scene(sidTitle)), nullptr);
   EXPECT_NE(dynamic_cast<TLcfGameOverScene*>(root->Scene(sidGameOver)), nullptr);

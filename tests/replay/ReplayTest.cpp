@@ -53,6 +53,20 @@ std::string ReferencePicture(const TReplayRow& row) {
   return kReplayDir + "pictures/" + row.GameName() + "/" + row.PictureName() + ".png";
 }
 
+// The words an input file's "# command-line:" comment asks for, each quoted, with a space
+// before each ("BattleTest HideTitle Window 1" plays a battle test); "" without one.
+std::string CommandLineWords(const std::string& inputText) {
+  static const std::string kKey = "# command-line:";
+  std::istringstream lines(inputText);
+  std::string line, words;
+  while (std::getline(lines, line)) {
+    if (line.rfind(kKey, 0) != 0) continue;
+    std::istringstream in(line.substr(kKey.size()));
+    for (std::string word; in >> word;) words += " " + Quote(word);
+  }
+  return words;
+}
+
 // Runs kestel for `run` in `dir` on a copy of the game, so saves left in the built game (or
 // made by the run) change nothing, with a home and settings of its own and no font or package
 // overrides from the caller's environment. Returns the exit status; output goes to kestel.log.
@@ -70,7 +84,11 @@ int RunProgram(const TReplayRun& run, const std::string& dir) {
                     " --headless --game " + Quote(dir + "game") +
                     " --frames " + std::to_string(run.lastFrame + 1) + " --seed " + std::to_string(first.seed) +
                     " --audio-log " + Quote(dir + "audio.log");
-  if (!first.input.empty()) cmd += " --input " + Quote(kReplayDir + "input/" + first.input);
+  if (!first.input.empty()) {
+    const std::string input = kReplayDir + "input/" + first.input;
+    cmd += " --input " + Quote(input);
+    cmd += CommandLineWords(ReadText(input));
+  }
   for (const TReplayRow& row : run.rows)
     cmd += " --screenshot " + Quote(std::to_string(row.frame) + ":" + dir + row.PictureName() + ".png");
   cmd += " >" + Quote(dir + "kestel.log") + " 2>&1";

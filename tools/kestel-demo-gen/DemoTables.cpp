@@ -342,7 +342,8 @@ void WriteContentTables(const std::map<std::string, std::vector<DataRecord>>& ta
       {"critical", [](auto& x, const Ctx& c) { x.CriticalEnabled = uint8_t(c.I()); }},
       {"flying", [](auto& x, const Ctx& c) { x.Flying = uint8_t(c.I()); }},
       {"actions", [](auto& x, const Ctx& c) {
-         // Pairs of ACTION RATING: a basic action word or a skill name.
+         // ACTION RATING [if switch NAME | if hp MIN MAX | if turn PERIOD START], ...: a basic
+         // action word or a skill name, its rating, and the condition it waits for.
          static const char* basic[] = {"attack", "double-attack", "defend", "observe", "charge", "self-destruct", "escape"};
          x.Actions.Clear();
          for (size_t i = 0; i + 1 < c.a.size(); i += 2) {
@@ -352,6 +353,18 @@ void WriteContentTables(const std::map<std::string, std::vector<DataRecord>>& ta
              if (c.a[i].text == basic[b]) act.ActKind = TMonsterActKind::Basic, act.BasicAction = TMonsterBasicAction(b), isBasic = true;
            if (!isBasic) act.ActKind = TMonsterActKind::Skill, act.SkillID = c.I(i);
            act.Rating = c.I(i + 1);
+           if (i + 2 >= c.a.size() || c.a[i + 2].text != "if") continue;
+           const std::string kind = i + 3 < c.a.size() ? c.a[i + 3].text : "";
+           if (kind == "switch") {
+             act.ConditionKind = TMonsterActCondition::Switch, act.ConditionSwitch = c.I(i + 4);
+             i += 3;
+           } else if (kind == "hp" || kind == "turn") {
+             act.ConditionKind = kind == "hp" ? TMonsterActCondition::OwnHpPercent : TMonsterActCondition::Turns;
+             act.ConditionA = c.I(i + 4), act.ConditionB = c.I(i + 5);
+             i += 4;
+           } else {
+             throw Error(c.Where() + ": if switch NAME | if hp MIN MAX | if turn PERIOD START");
+           }
          }
        }},
   });
@@ -365,7 +378,7 @@ void WriteContentTables(const std::map<std::string, std::vector<DataRecord>>& ta
            m.MonsterID = c.I(i), m.X = c.I(i + 1), m.Y = c.I(i + 2);
          }
        }},
-      // page-N = turn T say "text" | page-N = monster-hp INDEX MIN MAX say "text"
+      // page-N = turn T LINE ; LINE ... | page-N = monster-hp INDEX MIN MAX LINE ; LINE ...
       {"page-1", [](auto&, const Ctx&) {}}, {"page-2", [](auto&, const Ctx&) {}},
   });
   for (const DataRecord& r : of("troop")) {
@@ -386,10 +399,14 @@ void WriteContentTables(const std::map<std::string, std::vector<DataRecord>>& ta
       } else {
         throw Error(where + ": turn T | monster-hp INDEX MIN MAX, then a script line");
       }
-      std::string line;
-      for (; i < a.size(); ++i) line += (a[i].quoted ? "\"" + a[i].text + "\"" : a[i].text) + " ";
+      // Script lines follow, separated by ";".
+      std::vector<SourceLine> lines(1, SourceLine{"", where, 0});
+      for (; i < a.size(); ++i) {
+        if (!a[i].quoted && a[i].text == ";") lines.push_back(SourceLine{"", where, 0});
+        else lines.back().text += (a[i].quoted ? "\"" + a[i].text + "\"" : a[i].text) + " ";
+      }
       page.Script.Clear();
-      for (auto& l : CompileScript({{line, where, 0}}, sym)) page.Script.Add(l);
+      for (auto& l : CompileScript(lines, sym)) page.Script.Add(l);
     }
   }
 
