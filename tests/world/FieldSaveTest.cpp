@@ -1,6 +1,6 @@
 // A game saved in the field while screen effects run loads back to the same picture: the real
 // root on the demo game, headless. The tone change, the shake and a map animation on the player
-// are halfway through when the game is saved; the original run and the loaded one then go on
+// are halfway through when the game is saved; the first run and the loaded one then go on
 // for the same frames and must draw the same screen at every one of them.
 #include <gtest/gtest.h>
 
