@@ -228,6 +228,14 @@ void TLcfShopScene::ShowGood() {
   ShowHelp(item);
 }
 
+void TLcfShopScene::CancelList(TLcfWindow& list) {
+  Game.System.PlaySound(TSystemSound::Cancel);
+  // A shop that only buys or only sells has no commands to go back to.
+  if (ShopType != stBuyAndSell) return Leave();
+  list.SetCursorVisible(false);
+  ShowCommands(false);
+}
+
 void TLcfShopScene::StepBuyList() {
   TLcfgSystem& system = Game.System;
   ShowGood();
@@ -242,13 +250,7 @@ void TLcfShopScene::StepBuyList() {
       system.PlaySound(TSystemSound::Buzzer);
     }
   } else if (pressed & ibCancel) {
-    system.PlaySound(TSystemSound::Cancel);
-    if (ShopType != stBuyAndSell) {
-      Leave();
-    } else {
-      BuyWindow.SetCursorVisible(false);
-      ShowCommands(false);
-    }
+    CancelList(BuyWindow);
   }
 }
 
@@ -269,13 +271,7 @@ void TLcfShopScene::StepSellList() {
       system.PlaySound(TSystemSound::Buzzer);
     }
   } else if (pressed & ibCancel) {
-    system.PlaySound(TSystemSound::Cancel);
-    if (ShopType != stBuyAndSell) {
-      Leave();
-    } else {
-      SellWindow.SetCursorVisible(false);
-      ShowCommands(false);
-    }
+    CancelList(SellWindow);
   }
 }
 

@@ -86,6 +86,8 @@ private:
   int MaxQuantity() const;
 
   void StepCommands();
+  // Cancel on the buy or sell list.
+  void CancelList(TLcfWindow& list);
   void StepBuyList();
   void StepQuantity();
   void StepMessage();
