@@ -65,6 +65,14 @@ TGameMode TLcfgSaveData::TBattlerWorld::GameMode() const {
   }
 }
 
+bool TLcfgSaveData::TBattlerWorld::CanTeleport() const {
+  return save_.System.TeleportAllowed && save_.Teleport.TargetCount() > 0 && !save_.Player.InVehicle;
+}
+
+bool TLcfgSaveData::TBattlerWorld::CanEscape() const {
+  return save_.System.EscapeAllowed && save_.Teleport.EscapeTarget().MapId > 0 && !save_.Player.InVehicle;
+}
+
 std::string TLcfgSaveData::TBattlerWorld::FindFace(const std::string& name) const {
   return save_.resources_.FindResourceFile(name, "FaceSet", TResourceKind::Images);
 }

@@ -5,6 +5,7 @@
 
 #include "interpreter/FlowCommands.h"
 #include "interpreter/MessageCommands.h"
+#include "interpreter/MoveCommands.h"
 
 namespace kestel {
 
@@ -45,13 +46,30 @@ constexpr TCommandRow kRows[] = {
     {NoStayCase, message::NoStayCase},
     {InnCasesEnd, flow::Nothing},
     {KeyInput, message::KeyInput},
+    // Movement, transfers, vehicles and the teleport targets.
+    {TransferPlayer, move::TransferPlayer, kWindow},
+    {MemorizeLocation, move::MemorizeLocation},
+    {RecallLocation, move::RecallLocation, kWindow},
+    {BoardOrLeaveVehicle, move::BoardOrLeaveVehicle},
+    {SetVehicleLocation, move::SetVehicleLocation},
+    {SetEventLocation, move::SetEventLocation},
+    {SwapEventLocations, move::SwapEventLocations},
+    {ChangeVehicleGraphic, move::ChangeVehicleGraphic},
+    {PanScreen, move::PanScreen},
+    {PlayerVisibility, move::PlayerVisibility},
+    {FlashCharacter, move::FlashCharacter},
+    {SetMoveRoute, move::SetMoveRoute},
+    {WaitForAllMovement, move::WaitForAllMovement},
+    {HaltAllMovement, move::HaltAllMovement},
+    {TeleportTargets, move::TeleportTargets},
+    {TeleportAccess, move::TeleportAccess},
+    {EscapeTarget, move::EscapeTarget},
+    {EscapeAccess, move::EscapeAccess},
     // Commands still without a handler that wait for the message window to go.
     {Battle, nullptr, kWindow},
     {BattleCasesEnd, flow::Nothing},
     {Shop, nullptr, kWindow},
     {NameEntry, nullptr, kWindow},
-    {TransferPlayer, nullptr, kWindow},
-    {RecallLocation, nullptr, kWindow},
     {EraseScreen, nullptr, kWindow},
     {ShowScreen, nullptr, kWindow},
     {ShowPicture, nullptr, kWindow},

@@ -1,7 +1,7 @@
 // TScriptContext: the program-wide objects the event interpreter works with, gathered in one
 // place the root fills once (a test fills its own). Interpreters keep a pointer to it rather
-// than reaching for the root. Two seams stand for units that are written later: the field
-// scene (inn rest, vehicle transitions) and the common events (the auto-start search).
+// than reaching for the root. Two seams stand for units above the interpreter: the field scene
+// (transfers, inn rest, vehicle transitions) and the common events (the auto-start search).
 #pragma once
 
 #include <memory>
@@ -17,11 +17,19 @@ class TMultiInput;
 class Random;
 class TLcfGameDatabase;
 class TLcfEventScriptList;
+class TLcfgParty;
+class TLcfgTeleport;
 
 // What the interpreter asks of the field scene.
 class TFieldSceneHooks {
 public:
   virtual ~TFieldSceneHooks() = default;
+  // A transfer of the player to map `mapId`, cell (x, y), carried out by PerformTeleport (the
+  // field calls it at the end of every frame).
+  virtual void RequestTeleport(int mapId, int x, int y) = 0;
+  // Carries out a requested transfer now, with the teleport transitions; nothing when none is
+  // requested or the player is stepping off a vehicle.
+  virtual void PerformTeleport() = 0;
   // The inn's rest after an accepted offer: music, fade, full recovery.
   virtual void InnRest() = 0;
   // The player is boarding or leaving a vehicle, or the airship is rising or landing; the map
@@ -54,6 +62,10 @@ struct TScriptContext {
   // auto-start common event.
   TFieldSceneHooks* Field = nullptr;
   TCommonEventStarts* CommonEvents = nullptr;
+  // The player character and the teleport list; null where a test leaves them out (the commands
+  // that need them then do nothing).
+  TLcfgParty* Player = nullptr;
+  TLcfgTeleport* Teleport = nullptr;
 };
 
 }  // namespace kestel

@@ -237,12 +237,16 @@ void TFormLcfGameMain::WireWorld() {
   ScriptContext = std::make_unique<TScriptContext>(TScriptContext{
       SaveData.Map, *MessageWindow, *MessagePool, System, SaveData.Party, Input, Rng, Database,
       Mode.TestPlayMode, field, &SaveData.CommonEvents});
+  ScriptContext->Player = &SaveData.Player;
+  ScriptContext->Teleport = &SaveData.Teleport;
   SaveData.Scripter.Attach(*ScriptContext);
   SaveData.Map.ScriptContext = ScriptContext.get();
   SaveData.CommonEvents.ScriptContext = ScriptContext.get();
   SaveData.Player.Links = field;
   MessageWindow->PlayerScreenY = [this] { return SaveData.Player.ScreenY(); };
   Context.RefreshMapEvents = [this] { SaveData.Map.RefreshAllEvents(); };
+  Travel = std::make_unique<TFieldTravel>(SaveData, MapTree, field);
+  Context.Travel = Travel.get();
   if (field) {
     SaveData.PlaceParty = [field](int mapId, int x, int y) {
       field->RequestTeleport(mapId, x, y);
