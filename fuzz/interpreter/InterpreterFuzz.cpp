@@ -93,7 +93,10 @@ struct Battlers : TLcfgBattlerWorld {
   TLcfgPartyInfo party{*this};
 };
 
+// Transfers stay requests: the one map of the game is all there is to run on.
 struct Field : TFieldSceneHooks {
+  void RequestTeleport(int, int, int) override {}
+  void PerformTeleport() override {}
   void InnRest() override {}
   bool VehicleInTransition() const override { return false; }
 };

@@ -202,6 +202,12 @@ void TCatalog::Delete(int32_t id) {
   for (; it != items_.end(); ++it) (*it)->SetID((*it)->ID - 1);
 }
 
+void TCatalog::Remove(int32_t id) {
+  auto it = std::find_if(items_.begin(), items_.end(),
+                         [id](const std::unique_ptr<TCatalogItem>& p) { return p->ID == id; });
+  if (it != items_.end()) items_.erase(it);
+}
+
 void TCatalog::Assign(const TCatalog& source) {
   if (&source == this) return;
   Clear();

@@ -197,6 +197,7 @@ public:
   TCatalogItem& FindOrCreate(int32_t id);
   TCatalogItem& Add();  // ID = last ID + 1 (1 for an empty list)
   void Delete(int32_t id);  // the items behind it move down one ID
+  void Remove(int32_t id);  // the others keep their IDs
   void Clear() override { items_.clear(); }
   virtual void Assign(const TCatalog& source);
   void LoadFromStream(TByteReader& stream) override;

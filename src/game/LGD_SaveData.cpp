@@ -69,6 +69,14 @@ std::vector<TLcfgUnitItem*> TLcfgSaveData::TBattlerWorld::Monsters() { return sa
 
 bool TLcfgSaveData::TBattlerWorld::SwitchOn(int id) const { return save_.System.Switch(id) != 0; }
 
+bool TLcfgSaveData::TBattlerWorld::CanTeleport() const {
+  return save_.System.TeleportAllowed && save_.Teleport.TargetCount() > 0 && !save_.Player.InVehicle;
+}
+
+bool TLcfgSaveData::TBattlerWorld::CanEscape() const {
+  return save_.System.EscapeAllowed && save_.Teleport.EscapeTarget().MapId > 0 && !save_.Player.InVehicle;
+}
+
 std::string TLcfgSaveData::TBattlerWorld::FindFace(const std::string& name) const {
   return save_.resources_.FindResourceFile(name, "FaceSet", TResourceKind::Images);
 }

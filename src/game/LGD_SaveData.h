@@ -26,6 +26,7 @@
 #include "world/LGD_Map.h"
 #include "world/LGD_Party.h"
 #include "world/LGD_Ship.h"
+#include "world/LGD_Teleport.h"
 #include "world/MapScreenTargets.h"
 
 namespace kestel {
@@ -90,9 +91,9 @@ private:
     const TLcfGameDatabase& Database() const override;
     Random& Rng() override { return save_.rng_; }
     TGameMode GameMode() const override;
-    // FIXME: answer from the teleport targets and the vehicles once they exist.
-    bool CanTeleport() const override { return false; }
-    bool CanEscape() const override { return false; }
+    // Allowed here, somewhere to go, and on foot.
+    bool CanTeleport() const override;
+    bool CanEscape() const override;
     TLcfgPlayer& Actors() override { return save_.Actors; }
     TLcfgPartyInfo& Party() override { return save_.Party; }
     std::vector<TLcfgUnitItem*> Monsters() override;
@@ -133,6 +134,7 @@ public:
   TLcfgShip Airship{Map, vkAirship}; // section 107
   TLcfgPlayer Actors{world_};    // section 108
   TLcfgPartyInfo Party{world_};  // section 109
+  TLcfgTeleport Teleport;        // section 110
   // Section 113. It runs once the root attaches the game it works on (map, message window).
   TLcfgScripter Scripter;
   TLcfgCommonEvent CommonEvents{database_, System};  // section 114

@@ -31,6 +31,7 @@ template <auto Member>
 void ResetVehicle(TLcfgSaveData& save) {
   (save.*Member).Reset();
 }
+void ResetTeleport(TLcfgSaveData& save) { save.Teleport.Reset(); }
 // No map is loaded: its events go with the view and the overrides.
 void ResetMap(TLcfgSaveData& save) {
   save.Map.Reset();
@@ -58,7 +59,8 @@ constexpr TSaveSectionRow kSections[] = {
      ResetActors, true},
     {ssPartyInfo, "PartyInfo", "TLcfgPartyInfo", &TLcfgPartyInfo::kSchema,
      ObjectOf<&TLcfgSaveData::Party>, ResetParty},
-    {ssTeleport, "Teleport", "TLcfgTeleport", nullptr, nullptr, nullptr},
+    {ssTeleport, "Teleport", "TLcfgTeleport", &TLcfgTeleportItem::kSchema, ObjectOf<&TLcfgSaveData::Teleport>,
+     ResetTeleport, true},
     {ssMap, "Map", "TLcfgMap", &TLcfgMap::kSchema, ObjectOf<&TLcfgSaveData::Map>, ResetMap},
     {ssPanorama, "Panorama", "TLcfgPanorama", nullptr, nullptr, nullptr},
     {ssScripter, "Scripter", "TLcfgScripter", &TLcfgBaseScripter::kSchema, ObjectOf<&TLcfgSaveData::Scripter>,

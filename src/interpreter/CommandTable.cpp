@@ -7,6 +7,7 @@
 #include "interpreter/BattleCommands.h"
 #include "interpreter/FlowCommands.h"
 #include "interpreter/MessageCommands.h"
+#include "interpreter/MoveCommands.h"
 #include "interpreter/SceneCommands.h"
 #include "interpreter/StateCommands.h"
 
@@ -100,9 +101,25 @@ constexpr TCommandRow kRows[] = {
     {BattleConditionalBranch, battle::ConditionalBranch},
     {BattleElseBranch, battle::ElseBranch},
     {EndBattle, battle::EndBattle},
-    // Commands still without a handler that wait for the message window to go.
-    {TransferPlayer, nullptr, kWindow},
-    {RecallLocation, nullptr, kWindow},
+    // Movement, transfers, vehicles and the teleport targets.
+    {TransferPlayer, move::TransferPlayer, kWindow},
+    {MemorizeLocation, move::MemorizeLocation},
+    {RecallLocation, move::RecallLocation, kWindow},
+    {BoardOrLeaveVehicle, move::BoardOrLeaveVehicle},
+    {SetVehicleLocation, move::SetVehicleLocation},
+    {SetEventLocation, move::SetEventLocation},
+    {SwapEventLocations, move::SwapEventLocations},
+    {ChangeVehicleGraphic, move::ChangeVehicleGraphic},
+    {PanScreen, move::PanScreen},
+    {PlayerVisibility, move::PlayerVisibility},
+    {FlashCharacter, move::FlashCharacter},
+    {SetMoveRoute, move::SetMoveRoute},
+    {WaitForAllMovement, move::WaitForAllMovement},
+    {HaltAllMovement, move::HaltAllMovement},
+    {TeleportTargets, move::TeleportTargets},
+    {TeleportAccess, move::TeleportAccess},
+    {EscapeTarget, move::EscapeTarget},
+    {EscapeAccess, move::EscapeAccess},
     {EraseScreen, nullptr, kWindow},
     {ShowScreen, nullptr, kWindow},
     {ShowPicture, nullptr, kWindow},

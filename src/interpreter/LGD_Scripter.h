@@ -106,6 +106,9 @@ public:
   bool Step();
   // Ends the top frame.
   virtual void Return();
+  // A transfer this interpreter asks for waits for the end of the field's frame instead of
+  // happening at once; the script goes on on the old map meanwhile.
+  virtual bool DefersTransfer() const { return false; }
   // The frame being executed; nullptr when idle.
   TLcfgScriptData* Top() const { return Stack.Items(Stack.Count() - 1); }
 
@@ -181,6 +184,7 @@ public:
   void RunParallelFrame();
   // With one frame the script starts over at its first line; with more, the base.
   void Return() override;
+  bool DefersTransfer() const override { return true; }
 };
 
 // The interpreter of a troop's battle events. The battle scene resets it, runs it every battle

@@ -1,7 +1,7 @@
 // TScriptContext: the program-wide objects the event interpreter works with, gathered in one
 // place the root fills once (a test fills its own). Interpreters keep a pointer to it rather
 // than reaching for the root. Seams stand for what lives above the interpreter: the field
-// scene (inn rest, vehicle transitions, the all-dead check, starting a battle), the common events
+// scene (transfers, inn rest, vehicle transitions, the all-dead check, starting a battle), the common events
 // (the auto-start search), the scenes the scene-call commands open and the running battle.
 #pragma once
 
@@ -28,11 +28,18 @@ class TLcfEventScriptList;
 class TLcfgScriptData;
 class TLcfgMonster;
 class TLcfgPlayer;
+class TLcfgTeleport;
 
 // What the interpreter asks of the field scene.
 class TFieldSceneHooks {
 public:
   virtual ~TFieldSceneHooks() = default;
+  // A transfer of the player to map `mapId`, cell (x, y), carried out by PerformTeleport (the
+  // field calls it at the end of every frame).
+  virtual void RequestTeleport(int mapId, int x, int y) = 0;
+  // Carries out a requested transfer now, with the teleport transitions; nothing when none is
+  // requested or the player is stepping off a vehicle.
+  virtual void PerformTeleport() = 0;
   // The inn's rest after an accepted offer: music, fade, full recovery.
   virtual void InnRest() = 0;
   // The player is boarding or leaving a vehicle, or the airship is rising or landing; the map
@@ -114,6 +121,9 @@ struct TScriptContext {
   TSceneCalls* Scenes = nullptr;
   // Null until the battle scene exists: the battle-only commands do nothing.
   TBattleLinks* Battle = nullptr;
+  // The teleport list; null where a test leaves it out (the commands that need it then do
+  // nothing).
+  TLcfgTeleport* Teleport = nullptr;
 };
 
 }  // namespace kestel

@@ -240,6 +240,7 @@ void TFormLcfGameMain::WireWorld() {
       Rng, Database, Mode.TestPlayMode, field, &SaveData.CommonEvents, &SaveData.Player});
   SceneCalls = std::make_unique<TLcfSceneCalls>(Context);
   ScriptContext->Scenes = SceneCalls.get();
+  ScriptContext->Teleport = &SaveData.Teleport;
   SaveData.Scripter.Attach(*ScriptContext);
   SaveData.BattleScripter.Attach(*ScriptContext);
   ScriptContext->Battle = dynamic_cast<TLcfBattleScene*>(ownScenes_[sidBattle].get());
@@ -248,6 +249,8 @@ void TFormLcfGameMain::WireWorld() {
   SaveData.Player.Links = field;
   MessageWindow->PlayerScreenY = [this] { return SaveData.Player.ScreenY(); };
   Context.RefreshMapEvents = [this] { SaveData.Map.RefreshAllEvents(); };
+  Travel = std::make_unique<TFieldTravel>(SaveData, MapTree, field);
+  Context.Travel = Travel.get();
   if (field) {
     SaveData.PlaceParty = [field](int mapId, int x, int y) {
       field->RequestTeleport(mapId, x, y);

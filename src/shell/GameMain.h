@@ -26,6 +26,7 @@
 #include "presentation/MessagePool.h"
 #include "presentation/MessageWindow.h"
 #include "shell/CommandLine.h"
+#include "shell/FieldTravel.h"
 #include "shell/FrameHarness.h"
 #include "shell/GameContext.h"
 #include "shell/HelperUtils.h"
@@ -116,6 +117,8 @@ public:
   std::unique_ptr<TScriptContext> ScriptContext;
   // The scenes the interpreters' scene-call commands open; made with the scenes.
   std::unique_ptr<TLcfSceneCalls> SceneCalls;
+  // The menu's teleport and escape skills; made with the scenes.
+  std::unique_ptr<TFieldTravel> Travel;
   // What windows and scenes are handed instead of the root.
   TGameContext Context;
   // --record: every key change of the run, as scripted input.

@@ -26,8 +26,8 @@ public:
   void Draw() override;
 
   void UpdateFrame();
-  void RequestTeleport(int mapId, int x, int y);
-  void PerformTeleport();
+  void RequestTeleport(int mapId, int x, int y) override;
+  void PerformTeleport() override;
   // Starts the battle Game.SaveData.Battle describes.
   void StartBattle();
   void InnRest() override;

@@ -4,4 +4,5 @@ kestel_test(test_interpreter interpreter
     ${CMAKE_CURRENT_LIST_DIR}/StateCommandsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ActorCommandsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FieldOutcomeTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/BattleCommandsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/MoveCommandsTest.cpp
   DEPS kestel_engine)

@@ -83,7 +83,7 @@ TEST(ScriptCommand, PrintsAMapsPagesByNameWithNestingStringsAndRoutes) {
             "    ConditionalBranch kind=0 subject=3 option=0\n"
             "      ControlSwitches scope=0 first=5 last=0 operation=1\n"
             "      SetMoveRoute character=10005 frequency=8 repeat=0 skippable=1 route=[MoveUp MoveUp "
-            "SwitchOn(switch=3) PlaySound(\"Door\" volume=100 tempo=100 balance=50)]  # not run yet\n"
+            "SwitchOn(switch=3) PlaySound(\"Door\" volume=100 tempo=100 balance=50)]\n"
             "    ElseBranch\n"
             "      Shop shopType=0 messageStyle=1 p2=0 p3=0 goods=4,6\n"
             "    BranchEnd\n"

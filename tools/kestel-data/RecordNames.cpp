@@ -50,6 +50,7 @@ constexpr TRecordNameRow kNames[] = {
     {"TLcfMapStartPosition", "start position", 1},
     {"TLcfgSaveHeader", "save header", 1},
     {"TLcfgSystem", "game state", 1},
+    {"TLcfgTeleportItem", "teleport target", 0},  // 0 is the escape target
 };
 
 const TRecordNameRow* Row(const TRecordSchema& schema) {
