@@ -38,7 +38,9 @@ TLcfgSaveData::TLcfgSaveData(const std::unique_ptr<TLcfGameDatabase>& database, 
                              Random& rng)
     : database_(database), mapTree_(mapTree), resources_(resources), rng_(rng),
       System(database, audio, resources, graphic, draw),
-      Screen(database, resources, System, rng, noTargets_) {
+      Screen(database, resources, System, rng, noTargets_),
+      Pictures(resources, Screen),
+      Panorama(resources) {
   for (const TSaveSectionRow& row : SaveSections())
     if (row.Object) file_.Bind(row.Id, row.Object(*this));
 }

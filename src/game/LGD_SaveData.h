@@ -19,6 +19,8 @@
 #include "data/LD_MapTree.h"
 #include "data/SaveData.h"
 #include "game/LGD_System.h"
+#include "presentation/LGD_Panorama.h"
+#include "presentation/LGD_Picture.h"
 #include "presentation/LGD_Screen.h"
 
 namespace kestel {
@@ -109,8 +111,10 @@ public:
   TLcfgSaveHeader Header;
   TLcfgSystem System;
   TLcfgScreen Screen;            // section 102
+  TLcfgPicture Pictures;         // section 103
   TLcfgPlayer Actors{world_};    // section 108
   TLcfgPartyInfo Party{world_};  // section 109
+  TLcfgPanorama Panorama;        // section 112
 
   TSaveLocation Location;
   // Loading stops after the header.
