@@ -56,6 +56,7 @@ TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TCommandL
               [this](int id) { return Scene(id); }, [this] { Close(); }},
       exePath_(exePath) {
   Draw.SetFrameObserver(&Harness);
+  Draw.MovieSound = &Melvane;
   SaveData.Clock = [&platform] { return SaveTimeOf(platform.LocalTime()); };
   Seed = commandLine.seed ? *commandLine.seed
                           : static_cast<uint64_t>(
