@@ -1,5 +1,6 @@
 kestel_bench(bench_world
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/world/WorldBench.cpp ${CMAKE_CURRENT_LIST_DIR}/support/BoardCopyBench.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/world/WorldBench.cpp ${CMAKE_CURRENT_LIST_DIR}/world/FieldFrameBench.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/support/BoardCopyBench.cpp
   DEPS kestel_engine)
 # The test world and the demo game's tiles and sprites, which the build generates.
 target_include_directories(bench_world PRIVATE ${PROJECT_SOURCE_DIR}/tests)

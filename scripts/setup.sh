@@ -12,6 +12,7 @@ PACKAGES=(
   libsdl2-dev libfluidsynth-dev timgm6mb-soundfont
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libfreetype-dev xfonts-efont-unicode xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho
+  xfonts-wqy xfonts-thai-manop
   zlib1g-dev googletest libgtest-dev libbenchmark-dev
 )
 

@@ -1,6 +1,7 @@
 // Input: a save file's bytes, loaded in full into the game-state objects the container owns
-// (system state, screen, actors, party). A damaged save may raise the game's errors but must not
-// crash, and whatever loaded saves into a file that loads back to the same bytes.
+// (system state, screen, player, vehicles, actors, party, map; a player on a map fails to find
+// its map unit). A damaged save may raise the game's errors but must not crash, and whatever
+// loaded saves into a file that loads back to the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -26,8 +27,9 @@ struct Game {
   kestel::TLcfSystemGraphic graphic{resources, codePage, kestel::TFontFiles{}};
   std::unique_ptr<kestel::TLcfGameDatabase> database = std::make_unique<kestel::TLcfGameDatabase>();
   std::unique_ptr<kestel::TLcfMapIndex> mapTree = std::make_unique<kestel::TLcfMapIndex>();
+  std::unique_ptr<kestel::TLcfMap> mapUnit = std::make_unique<kestel::TLcfMap>(0);
   kestel::Random rng;
-  kestel::TLcfgSaveData save{database, audio, resources, graphic, draw, mapTree, rng};
+  kestel::TLcfgSaveData save{database, audio, resources, graphic, draw, mapTree, mapUnit, rng};
 
   Game() {
     database->ClearAll();

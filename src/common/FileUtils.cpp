@@ -5,7 +5,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +78,69 @@ std::string IncludeDelimiter(const std::string& path) {
   return path + '/';
 }
 
+namespace {
+
+// The next character of a UTF-8 name; a byte that starts no valid sequence stands for itself
+// (kept apart from every character by an offset), so such names still match exactly.
+char32_t NextChar(std::string_view s, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+  const uint8_t b = byte(i);
+  int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+  if (length == 0 || i + static_cast<size_t>(length) > s.size()) {
+    ++i;
+    return 0x110000 + b;
+  }
+  char32_t c = length == 1 ? b : b & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
+    if ((byte(i + static_cast<size_t>(k)) & 0xC0) != 0x80) {
+      ++i;
+      return 0x110000 + b;
+    }
+    c = c << 6 | (byte(i + static_cast<size_t>(k)) & 0x3F);
+  }
+  i += static_cast<size_t>(length);
+  return c;
+}
+
+// One pair of a capital and its small letter every two code points from `first` to `last`.
+struct TCasePairs {
+  char32_t first, last;
+};
+constexpr TCasePairs kCasePairs[] = {
+    {0x100, 0x12F}, {0x132, 0x137}, {0x14A, 0x177}, {0x1A0, 0x1A1}, {0x1AF, 0x1B0},
+    {0x460, 0x481}, {0x48A, 0x4BF}, {0x4D0, 0x4FF}, {0x1E00, 0x1E95}, {0x1EA0, 0x1EFF},
+};
+
+}  // namespace
+
+char32_t FoldCase(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c < 0xC0) return c;
+  if (c <= 0xDE) return c == 0xD7 ? c : c + 32;
+  if (c == 0x178) return 0xFF;
+  if (c == 0x130 || c == 0x131) return 'i';  // Turkish dotted capital and dotless small i
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 ? c + 1 : c;
+  for (const TCasePairs& p : kCasePairs)
+    if (c >= p.first && c <= p.last) return (c - p.first) % 2 == 0 ? c + 1 : c;
+  if (c == 0x386) return 0x3AC;
+  if (c >= 0x388 && c <= 0x38A) return c + 37;
+  if (c == 0x38C) return 0x3CC;
+  if (c == 0x38E || c == 0x38F) return c + 63;
+  if (c >= 0x391 && c <= 0x3AB) return c + 32;
+  if (c == 0x3C2) return 0x3C3;  // final sigma
+  if (c >= 0x400 && c <= 0x40F) return c + 80;
+  if (c >= 0x410 && c <= 0x42F) return c + 32;
+  if (c >= 0xFF21 && c <= 0xFF3A) return c + 32;  // full-width Latin
+  return c;
+}
+
+bool SameNameNoCase(std::string_view a, std::string_view b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size())
+    if (FoldCase(NextChar(a, i)) != FoldCase(NextChar(b, j))) return false;
+  return i == a.size() && j == b.size();
+}
+
 std::optional<std::string> FindNoCase(const std::string& folder, const std::string& name) {
   const std::string dir = folder.empty() ? std::string("./") : IncludeDelimiter(folder);
   if (FileExists(dir + name) || DirectoryExists(dir + name)) return dir + name;
@@ -86,7 +148,7 @@ std::optional<std::string> FindNoCase(const std::string& folder, const std::stri
   if (!d) return std::nullopt;
   std::optional<std::string> found;
   while (dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+    if (SameNameNoCase(e->d_name, name)) {
       found = dir + e->d_name;
       break;
     }

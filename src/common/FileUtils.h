@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestel {
@@ -25,7 +26,13 @@ bool DirectoryExists(const std::string& path);
 // Returns `path` with a trailing '/' (added only when missing; "" stays "").
 std::string IncludeDelimiter(const std::string& path);
 
-// Finds `name` in `folder` ignoring ASCII case; returns the full path of the entry as it is
+// The small letter of a capital of the Latin, Greek and Cyrillic scripts (and of full-width
+// Latin), as a file system that ignores case compares them; any other character as it is.
+char32_t FoldCase(char32_t c);
+// Two UTF-8 names equal but for case (FoldCase). Bytes that are no UTF-8 compare exactly.
+bool SameNameNoCase(std::string_view a, std::string_view b);
+
+// Finds `name` (UTF-8) in `folder` ignoring case; returns the full path of the entry as it is
 // stored, or nothing. An exact match wins over a case-blind one.
 std::optional<std::string> FindNoCase(const std::string& folder, const std::string& name);
 

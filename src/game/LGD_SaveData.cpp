@@ -35,12 +35,22 @@ double SaveTimeOf(const std::tm& local) {
 TLcfgSaveData::TLcfgSaveData(const std::unique_ptr<TLcfGameDatabase>& database, TMelvane& audio,
                              const TResourceFinder& resources, TLcfSystemGraphic& graphic,
                              TVeliskDraw& draw, const std::unique_ptr<TLcfMapIndex>& mapTree,
-                             Random& rng)
-    : database_(database), mapTree_(mapTree), resources_(resources), rng_(rng),
+                             const std::unique_ptr<TLcfMap>& mapUnit, Random& rng)
+    : database_(database), mapTree_(mapTree), mapUnit_(mapUnit), resources_(resources), rng_(rng),
       System(database, audio, resources, graphic, draw),
-      Screen(database, resources, System, rng, noTargets_),
+      Screen(database, resources, System, rng, mapTargets_),
       Pictures(resources, Screen),
+      Map(TWorldContext{database, mapTree, mapUnit, System, rng, resources}),
       Panorama(resources) {
+  Map.Player = &Player;
+  Map.Vehicles = {&Boat, &Ship, &Airship};
+  Map.Party = &Party;
+  Map.Scripts = &Scripter;
+  Map.ScrollFollower = &followers_;
+  Map.AttachPanorama(&Panorama);
+  Player.Vehicles = {&Boat, &Ship, &Airship};
+  Player.Members = &Party;
+  Player.Screen = &Screen;
   for (const TSaveSectionRow& row : SaveSections())
     if (row.Object) file_.Bind(row.Id, row.Object(*this));
 }
@@ -75,8 +85,9 @@ void TLcfgSaveData::NewGame() {
   ResetGame();
   const TLcfMapStartPosition* start = mapTree_ ? &mapTree_->StartPosition : nullptr;
   if (!start || start->PartyMapID == 0) throw Error("Create Start Party Position");
-  // FIXME: the field scene places the party at (PartyMapID, PartyX, PartyY) and prepares the
-  // map once the map runtime exists.
+  // From no map onto the start map: the map loads with the map tree's music and permissions.
+  if (PlaceParty) PlaceParty(start->PartyMapID, start->PartyX, start->PartyY);
+  else Player.SetPosition(start->PartyMapID, start->PartyX, start->PartyY);
 }
 
 std::string TLcfgSaveData::SlotPath(int slot) const {
@@ -149,14 +160,11 @@ void TLcfgSaveData::FillHeader() {
 
 void TLcfgSaveData::ApplyEditCounts() {
   // The player character's section holds the edit counts of the database and of the map at the
-  // time of saving. Common events saved against another database start from their reset state.
-  if (!file_.Bound(ssParty) && !file_.Bound(ssCommonEvents) && database_) {
-    const int32_t saved = RecordIntChunk(file_.Kept(ssParty), kPartyDatabaseEditCountChunk, 0);
-    if (saved != database_->System.EditCount) file_.SetKept(ssCommonEvents, {0});
-  }
-  // FIXME: the map's events (inside section 111) and the map interpreter (113) are taken over
-  // only when the loaded map unit's EditCount equals the saved one; that needs the map runtime,
-  // which loads the saved map. Until then they are kept as saved.
+  // time of saving. Common events saved against another database, and the map interpreter saved
+  // against another edit of the map, start from their reset state. The map's own events follow
+  // the same rule as they are read (TLcfgMap::SavedMapEditCount).
+  if (database_ && Player.DatabaseEditCount != database_->System.EditCount) CommonEvents.Rebuild();
+  if (mapUnit_ && Player.MapEditCount != mapUnit_->EditCount) Scripter.Clear();
 }
 
 }  // namespace kestel

@@ -19,9 +19,16 @@
 #include "data/LD_MapTree.h"
 #include "data/SaveData.h"
 #include "game/LGD_System.h"
+#include "interpreter/LGD_Scripter.h"
 #include "presentation/LGD_Panorama.h"
 #include "presentation/LGD_Picture.h"
 #include "presentation/LGD_Screen.h"
+#include "world/LGD_CmnEvent.h"
+#include "world/LGD_Map.h"
+#include "world/LGD_Party.h"
+#include "world/LGD_Ship.h"
+#include "world/MapScreenTargets.h"
+#include "world/ViewFollowers.h"
 
 namespace kestel {
 
@@ -41,17 +48,19 @@ class TLcfgSaveData {
 public:
   static constexpr int kSlotCount = 15;
 
-  // The system state's collaborators, and the map tree (its start position) as the root's slot.
+  // The system state's collaborators, and the map tree (its start positions) and the current
+  // map unit as the root's slots.
   TLcfgSaveData(const std::unique_ptr<TLcfGameDatabase>& database, TMelvane& audio,
                 const TResourceFinder& resources, TLcfSystemGraphic& graphic, TVeliskDraw& draw,
-                const std::unique_ptr<TLcfMapIndex>& mapTree, Random& rng);
+                const std::unique_ptr<TLcfMapIndex>& mapTree, const std::unique_ptr<TLcfMap>& mapUnit,
+                Random& rng);
   TLcfgSaveData(const TLcfgSaveData&) = delete;
   TLcfgSaveData& operator=(const TLcfgSaveData&) = delete;
 
   // Every object of the game state back to its new-game state, in creation order.
   void ResetGame();
-  // A new game: reset, then the party goes to the map tree's start position. Raises "Create
-  // Start Party Position" when the tree has none.
+  // A new game: reset, then the player goes to the map tree's start position, which loads that
+  // map. Raises "Create Start Party Position" when the tree has none.
   void NewGame();
 
   // Where slot `slot` is saved: the game folder, or, when the location is read-only, a folder
@@ -97,14 +106,14 @@ private:
   };
   const std::unique_ptr<TLcfGameDatabase>& database_;
   const std::unique_ptr<TLcfMapIndex>& mapTree_;
+  const std::unique_ptr<TLcfMap>& mapUnit_;
   const TResourceFinder& resources_;
   Random& rng_;
   TBattlerWorld world_{*this};
-  // FIXME: the map runtime answers for its characters once the container owns it; until then
-  // a map animation has no character to show on.
-  struct TNoScreenTargets : TScreenTargets {
-    TScreenTarget* FindScreenTarget(int) override { return nullptr; }
-  } noTargets_;
+  // A map animation shows on the characters of the current map.
+  TMapScreenTargets mapTargets_{Map};
+  // What follows the view when it scrolls: the panorama, the pictures and the screen effects.
+  TViewFollowers followers_{&Panorama, &Pictures, &Screen};
 
 public:
   // The objects of the game state, in creation order.
@@ -112,15 +121,34 @@ public:
   TLcfgSystem System;
   TLcfgScreen Screen;            // section 102
   TLcfgPicture Pictures;         // section 103
+  // Made before the characters that stand on it; reset and saved after them (section 111).
+  TLcfgMap Map;
+  TLcfgParty Player{Map};            // section 104
+  TLcfgShip Boat{Map, vkBoat};       // section 105
+  TLcfgShip Ship{Map, vkShip};       // section 106
+  TLcfgShip Airship{Map, vkAirship}; // section 107
   TLcfgPlayer Actors{world_};    // section 108
   TLcfgPartyInfo Party{world_};  // section 109
-  TLcfgPanorama Panorama;        // section 112
+  // Loaded, reseated and drawn by the map (section 112).
+  TLcfgPanorama Panorama;
+  // Section 113. It runs once the root attaches the game it works on (map, message window).
+  TLcfgScripter Scripter;
+  TLcfgCommonEvent CommonEvents{database_, System};  // section 114
+  // Not saved: the battle the battle scene starts next, as its caller set it up.
+  TBattleSetup Battle;
 
   TSaveLocation Location;
   // Loading stops after the header.
   bool HeaderOnly = false;
+  // How a new game puts the party on the start map: the field scene's transfer. Unset: the
+  // player is moved there directly.
+  std::function<void(int mapId, int x, int y)> PlaceParty;
   // The SaveTime a save stamps: the root hands it the platform's local time.
   std::function<double()> Clock;
+
+  // What actors and the party read of the rest of the game (the scenes ask it whether a battle
+  // is running).
+  TLcfgBattlerWorld& World() { return world_; }
 
   // The sections, with the bytes of those kept for objects that do not exist yet.
   TLcfSaveFile& File() { return file_; }

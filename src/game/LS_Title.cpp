@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/LS_SaveFile.h"
 #include "game/Logos.h"
 #include "kit/VeliskXyz.h"
 #include "shell/GameContext.h"
@@ -126,7 +127,11 @@ void TLcfTitleScene::Step() {
       }
       system.PlaySound(TSystemSound::Decision);
       Leave();
-      // FIXME: put the save scene in load mode once it exists.
+      // Tests may stand another scene in the slot.
+      if (auto* load = dynamic_cast<TLcfSaveFileScene*>(Game.Scene(sidSaveFile))) {
+        load->SavingMode = false;
+        load->FromMenu = false;
+      }
       system.SceneId = sidSaveFile;
       break;
     case tcShutDown:

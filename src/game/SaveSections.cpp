@@ -24,6 +24,19 @@ void ClearOf(TLcfgSaveData& save) {
 // The actors start from the database; the party then takes the start members.
 void ResetActors(TLcfgSaveData& save) { save.Actors.Reset(); }
 void ResetParty(TLcfgSaveData& save) { save.Party.ResetParty(); }
+// One state per common event of the database.
+void ResetCommonEvents(TLcfgSaveData& save) { save.CommonEvents.Rebuild(); }
+// The vehicles wait at their start positions; the player is on no map until the game places it.
+template <auto Member>
+void ResetVehicle(TLcfgSaveData& save) {
+  (save.*Member).Reset();
+}
+// No map is loaded: its events go with the view and the overrides.
+void ResetMap(TLcfgSaveData& save) {
+  save.Map.Reset();
+  save.Map.Events.Clear();
+  save.Map.SavedMapEditCount.reset();
+}
 
 constexpr TSaveSectionRow kSections[] = {
     {ssHeader, "Header", "TLcfgSaveHeader", &TLcfgSaveHeader::kSchema, ObjectOf<&TLcfgSaveData::Header>,
@@ -34,20 +47,26 @@ constexpr TSaveSectionRow kSections[] = {
      ClearOf<&TLcfgSaveData::Screen>},
     {ssPicture, "Pictures", "TLcfgPicture", &TLcfgPictureItem::kSchema, ObjectOf<&TLcfgSaveData::Pictures>,
      ClearOf<&TLcfgSaveData::Pictures>, true},
-    {ssParty, "Party", "TLcfgParty", nullptr, nullptr, nullptr},
-    {ssBoat, "Boat", "TLcfgShip", nullptr, nullptr, nullptr},
-    {ssShip, "Ship", "TLcfgShip", nullptr, nullptr, nullptr},
-    {ssAirship, "Airship", "TLcfgShip", nullptr, nullptr, nullptr},
+    {ssParty, "Party", "TLcfgParty", &TLcfgParty::kSchema, ObjectOf<&TLcfgSaveData::Player>,
+     ClearOf<&TLcfgSaveData::Player>},
+    {ssBoat, "Boat", "TLcfgShip", &TLcfgShip::kSchema, ObjectOf<&TLcfgSaveData::Boat>,
+     ResetVehicle<&TLcfgSaveData::Boat>},
+    {ssShip, "Ship", "TLcfgShip", &TLcfgShip::kSchema, ObjectOf<&TLcfgSaveData::Ship>,
+     ResetVehicle<&TLcfgSaveData::Ship>},
+    {ssAirship, "Airship", "TLcfgShip", &TLcfgShip::kSchema, ObjectOf<&TLcfgSaveData::Airship>,
+     ResetVehicle<&TLcfgSaveData::Airship>},
     {ssActors, "Actors", "TLcfgPlayer", &TLcfgPlayerItem::kSchema, ObjectOf<&TLcfgSaveData::Actors>,
      ResetActors, true},
     {ssPartyInfo, "PartyInfo", "TLcfgPartyInfo", &TLcfgPartyInfo::kSchema,
      ObjectOf<&TLcfgSaveData::Party>, ResetParty},
     {ssTeleport, "Teleport", "TLcfgTeleport", nullptr, nullptr, nullptr},
-    {ssMap, "Map", "TLcfgMap", nullptr, nullptr, nullptr},
+    {ssMap, "Map", "TLcfgMap", &TLcfgMap::kSchema, ObjectOf<&TLcfgSaveData::Map>, ResetMap},
     {ssPanorama, "Panorama", "TLcfgPanorama", &TLcfgPanorama::kSchema, ObjectOf<&TLcfgSaveData::Panorama>,
      ClearOf<&TLcfgSaveData::Panorama>},
-    {ssScripter, "Scripter", "TLcfgScripter", nullptr, nullptr, nullptr},
-    {ssCommonEvents, "CommonEvents", "TLcfgCommonEvent", nullptr, nullptr, nullptr},
+    {ssScripter, "Scripter", "TLcfgScripter", &TLcfgBaseScripter::kSchema, ObjectOf<&TLcfgSaveData::Scripter>,
+     ClearOf<&TLcfgSaveData::Scripter>},
+    {ssCommonEvents, "CommonEvents", "TLcfgCommonEvent", &TLcfgCommonEventItem::kSchema,
+     ObjectOf<&TLcfgSaveData::CommonEvents>, ResetCommonEvents, true},
 };
 static_assert(std::size(kSections) == TLcfSaveFile::kSectionCount);
 

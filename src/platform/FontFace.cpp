@@ -4,8 +4,10 @@
 #include FT_FREETYPE_H
 #include FT_BDF_H
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 namespace kestel::platform {
 
@@ -70,9 +72,9 @@ std::unique_ptr<FontFace> FontFace::Open(const std::string& path, int pixelSize,
   // Japanese PCF fonts are indexed by JIS X 0208 codes and offer no Unicode map.
   const char* encoding = nullptr;
   const char* registry = nullptr;
-  if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0 && registry &&
-      std::strncmp(registry, "JISX0208", 8) == 0) {
-    impl->charset = FontCharset::JisX0208;
+  const bool bdf = FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0 && registry;
+  if (bdf && (strncasecmp(registry, "JISX0208", 8) == 0 || strncasecmp(registry, "TIS620", 6) == 0)) {
+    impl->charset = strncasecmp(registry, "JISX0208", 8) == 0 ? FontCharset::JisX0208 : FontCharset::Tis620;
     if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
   } else if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
     error = path + ": has no Unicode character map";
@@ -95,7 +97,9 @@ int FontFace::Render(uint32_t code, int width, int height, uint8_t* mask) {
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   const int left = slot->bitmap_left;
-  const int top = impl_->ascent - slot->bitmap_top;
+  int top = impl_->ascent - slot->bitmap_top;
+  const int below = top + static_cast<int>(bitmap.rows) - height;
+  if (below > 0) top -= std::min(below, std::max(top, 0));
   for (unsigned row = 0; row < bitmap.rows; ++row) {
     const int y = top + static_cast<int>(row);
     if (y < 0 || y >= height) continue;

@@ -14,6 +14,7 @@ namespace kestel::platform {
 enum class FontCharset {
   Unicode,   // code points
   JisX0208,  // JIS X 0208 row/cell codes (0x2121..0x7E7E), as the Japanese PCF fonts use
+  Tis620,    // the bytes of TIS-620, as the Thai PCF fonts use
 };
 
 class FontFace {
@@ -30,7 +31,8 @@ public:
 
   // Renders character `code` (in the face's charset) into `mask`, `width` x `height` bytes set to
   // 1 where the glyph has a pixel: the top of the character cell on row 0, the pen on column 0;
-  // what falls outside is cut off. Returns the glyph's advance in pixels, or -1 (mask untouched)
+  // a glyph of a font taller than the cell that would reach below it is raised as far as its
+  // top allows, and what still falls outside is cut off. Returns the glyph's advance in pixels, or -1 (mask untouched)
   // when the face has no glyph for the code.
   int Render(uint32_t code, int width, int height, uint8_t* mask);
 

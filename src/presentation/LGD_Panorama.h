@@ -75,7 +75,12 @@ public:
   TVeliskSheet& Sheet() { return sheet_; }
 
 protected:
-  void AfterLoad() override { LoadPanorama(); }
+  // Offsets are not saved: a looping panorama starts over, one that does not is placed by the
+  // view the map section brought back.
+  void AfterLoad() override {
+    offsetX_ = offsetY_ = 0;
+    LoadPanorama();
+  }
 
 private:
   TPanoramaView View() const;

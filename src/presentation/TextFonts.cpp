@@ -25,6 +25,12 @@ std::vector<std::string> FromEnv(const char* name) {
   return files;
 }
 
+// The TIS-620 byte of a Thai character (ASCII stays), 0 for the rest.
+uint32_t ThaiByte(char32_t c) {
+  if (c < 0x80) return c;
+  return c >= 0xE01 && c <= 0xE5B ? c - 0xE00 + 0xA0 : 0;
+}
+
 std::vector<std::string> Concat(std::vector<std::string> a, std::initializer_list<std::string> b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -35,14 +41,18 @@ std::vector<std::string> Concat(std::vector<std::string> a, std::initializer_lis
 TFontFiles DefaultFontFiles() {
   const std::string misc = kMisc;
   TFontFiles files;
-  // efont covers Latin, kana and kanji at exactly 12 pixels; IPA Gothic fills its few gaps.
-  files.Tavrin = Concat(FromEnv("KESTEL_FONT_TAVRIN"),
-                        {misc + "h12.pcf.gz", misc + "f12.pcf.gz", kIpaGothic});
+  // efont covers Latin, Greek, Cyrillic, Hebrew, kana, kanji, hanzi and the hangul of KS X 1001
+  // at exactly 12 pixels. WenQuanYi's 9-point face (12 pixels) has the GBK and Big5 hanzi efont
+  // lacks, Manop's 6 x 14 font the Thai script; IPA Gothic fills the last gaps.
+  const std::vector<std::string> fallbacks = {misc + "wenquanyi_9pt.pcf", misc + "thai6x14.pcf.gz",
+                                              kIpaGothic};
+  files.Tavrin = Concat(FromEnv("KESTEL_FONT_TAVRIN"), {misc + "h12.pcf.gz", misc + "f12.pcf.gz"});
+  files.Tavrin.insert(files.Tavrin.end(), fallbacks.begin(), fallbacks.end());
   // Shinonome's mincho has only the JIS X 0208 set; single-byte text falls through to efont.
   // IPA Mincho is left out: at 12 pixels it breaks up.
   files.Sardel = Concat(FromEnv("KESTEL_FONT_SARDEL"),
-                        {misc + "shnmk12min.pcf.gz", misc + "h12.pcf.gz", misc + "f12.pcf.gz",
-                         kIpaGothic});
+                        {misc + "shnmk12min.pcf.gz", misc + "h12.pcf.gz", misc + "f12.pcf.gz"});
+  files.Sardel.insert(files.Sardel.end(), fallbacks.begin(), fallbacks.end());
   return files;
 }
 
@@ -94,10 +104,12 @@ bool TTextFonts::Render(int choice, const TTextChar& ch, TGlyphMask& mask) {
   bool found = false;
   TGlyphMask trial;
   for (auto& font : face.opened) {
-    uint32_t code;
+    uint32_t code = ch.Unicode;
     if (font->Charset() == platform::FontCharset::JisX0208) code = ch.Jis;
-    // CP932's wave dash decodes to U+FF5E, which efont draws as a raised tilde.
-    else code = ch.Unicode == 0xFF5E ? 0x301C : ch.Unicode;
+    else if (font->Charset() == platform::FontCharset::Tis620) code = ThaiByte(ch.Unicode);
+    // CP932's wave dash decodes to U+FF5E, which efont draws as a raised tilde (in the other
+    // pages U+FF5E is the full-width tilde it is).
+    else if (ch.Jis != 0 && ch.Unicode == 0xFF5E) code = 0x301C;
     if (code == 0) continue;
     trial.fill(0);
     const int advance = font->Render(code, kGlyphCell, kGlyphCell, trial.data());

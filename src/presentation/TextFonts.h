@@ -31,9 +31,9 @@ struct TFontFiles {
   std::vector<std::string> Tavrin, Sardel;
 };
 
-// The font files of Debian's xfonts-efont-unicode, xfonts-shinonome and fonts-ipafont-*
-// packages, each list preceded by the files named in $KESTEL_FONT_TAVRIN and $KESTEL_FONT_SARDEL
-// (colon-separated).
+// The font files of Debian's xfonts-efont-unicode, xfonts-shinonome, xfonts-wqy,
+// xfonts-thai-manop and fonts-ipafont-gothic packages, each list preceded by the files named in
+// $KESTEL_FONT_TAVRIN and $KESTEL_FONT_SARDEL (colon-separated).
 TFontFiles DefaultFontFiles();
 
 class TTextFonts {

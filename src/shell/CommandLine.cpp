@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "common/CodePage.h"
+
 namespace kestel {
 
 namespace {
@@ -69,7 +71,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.screenshots.push_back(shot);
     } else if (name == "--audio-log") cl.audioLog = takeValue();
     else if (name == "--seed") cl.seed = ParseNumber<uint64_t>(name, takeValue());
-    else if (name == "--encoding") cl.encoding = takeValue();
+    else if (name == "--encoding") {
+      cl.encoding = takeValue();
+      if (TCodePage::Parse(cl.encoding) == 0)
+        throw UsageError("--encoding: '" + cl.encoding + "' is no code page this player knows (" +
+                         TCodePage::KnownList() + ")");
+    } else if (name == "--print-encoding") { noValue(); cl.printEncoding = true; }
     else if (name == "--scale") {
       cl.scale = ParseNumber<int>(name, takeValue());
       if (cl.scale < 1 || cl.scale > kMaxScale)
@@ -131,7 +138,9 @@ const char* UsageText() {
          "  --screenshot F:PATH   write the screen as PNG after frame F (repeatable)\n"
          "  --audio-log PATH      log every audio call with its arguments\n"
          "  --seed N              seed of the random stream\n"
-         "  --encoding CP         code page of the game's text (932 or 1252)\n"
+         "  --encoding CP         code page of the game's text: 874, 932, 936, 949, 950 or\n"
+         "                        1250-1258 (default: CodePage in KESTEL.ini, else detected)\n"
+         "  --print-encoding      print the game's code page and why, then end\n"
          "  --scale N             open the window at N times 320 x 240 (1 to 8)\n"
          "  --record FILE         write every key press and release as scripted input\n"
          "  -h, --help, --version\n"

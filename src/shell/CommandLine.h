@@ -33,6 +33,7 @@ struct TCommandLine {
   std::string audioLog;          // --audio-log PATH
   std::optional<uint64_t> seed;  // --seed N
   std::string encoding;          // --encoding CP
+  bool printEncoding = false;    // --print-encoding: say the game's code page and end
   int scale = 0;                 // --scale N: the window opens at N times 320 x 240; 0: unset
   std::string recordFile;        // --record FILE
   bool help = false;

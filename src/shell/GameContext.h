@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/Random.h"
 #include "data/LD_Map.h"
@@ -21,6 +23,20 @@ namespace kestel {
 
 class TLcfScene;
 
+// What the menu's teleport and escape skills ask of the world: the teleport list and moving the
+// party. The world's teleport list answers it once it exists; until then the root leaves it
+// out, and the battlers' rules keep those skills unusable.
+class TLcfTravelTargets {
+public:
+  virtual ~TLcfTravelTargets() = default;
+  // The map names of the teleport targets after the escape target, in list order.
+  virtual std::vector<std::string> TeleportNames() const = 0;
+  // Moves the party to teleport target `index` (0 = the first after the escape target) or to the
+  // escape target; the field then rebuilds the map.
+  virtual void Teleport(int index) = 0;
+  virtual void Escape() = 0;
+};
+
 struct TGameContext : TUiContext {
   TMelvane& Audio;
   Random& Rng;
@@ -36,6 +52,11 @@ struct TGameContext : TUiContext {
   std::function<TLcfScene*(int)> Scene;
   // Closes the main window: the game loop ends.
   std::function<void()> Close;
+  // The map's events choose their pages again (a switch, an item or the party changed). Empty
+  // until the map runtime is wired in.
+  std::function<void()> RefreshMapEvents = {};
+  // Null until the world's teleport list is wired in.
+  TLcfTravelTargets* Travel = nullptr;
 };
 
 }  // namespace kestel

@@ -8,11 +8,13 @@
 #include "common/Error.h"
 #include "common/FileUtils.h"
 #include "data/DataBaseObj.h"
+#include "data/GameTexts.h"
 #include "kit/VeliskPng.h"
 #include "platform/Warning.h"
 #include "shell/GameScenes.h"
 #include "shell/IniFile.h"
 #include "shell/UserSettings.h"
+#include "world/LS_Field.h"
 
 #include "BuildConfig.h"
 
@@ -47,9 +49,9 @@ TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TCommandL
       Draw(platform),
       Melvane(platform),
       Harness(Draw, commandLine.frames, commandLine.screenshots, std::move(scriptedInput)),
-      Resources(GameFolder, ReadRuntimePackagePath()),
+      Resources(GameFolder, ReadRuntimePackagePath(), &CodePage),
       SystemGraphic(Resources, CodePage, DefaultFontFiles()),
-      SaveData(Database, Melvane, Resources, SystemGraphic, Draw, MapTree, Rng),
+      SaveData(Database, Melvane, Resources, SystemGraphic, Draw, MapTree, Map, Rng),
       System(SaveData.System),
       Context{{Draw, SystemGraphic, System, Input, Database},
               Melvane, Rng, Resources, Mode, SaveData, MapTree, Map, MessagePool, MessageWindow,
@@ -171,16 +173,26 @@ void TFormLcfGameMain::FormCreate() {
   const std::string iniName = WithoutExtension(BaseName(exePath_.empty() ? "kestel" : exePath_)) + ".ini";
   GameTitle = GameIni(GameFolder, iniName).ReadString("KESTEL", "GameTitle", "Untitled");
   Draw.SetCaption(GameTitle);
-  SelectCodePage();
+}
+
+TCodePageChoice ChooseGameCodePage(const std::string& gameFolder, const std::string& option,
+                                   const std::function<std::vector<std::string>()>& gameTexts) {
+  const auto ini = FindNoCase(gameFolder, "KESTEL.ini");
+  const std::string fromIni = ini ? TIniFile(*ini).ReadString("KESTEL", "CodePage", "") : "";
+  return ChooseCodePage(option, fromIni, ini ? *ini : "KESTEL.ini", gameTexts);
 }
 
 void TFormLcfGameMain::SelectCodePage() {
-  const std::string fromIni = GameIni(GameFolder, "KESTEL.ini").ReadString("KESTEL", "CodePage", "");
-  for (const std::string& value : {fromIni, CommandLine.encoding}) {
-    if (value.empty()) continue;
-    if (!CodePage.Select(TCodePage::Parse(value)))
-      platform::Warn("warning: code page \"" + value + "\" is not 932 or 1252; text stays in " +
-                     std::to_string(CodePage.Number()));
+  CodePageChoice = ChooseGameCodePage(GameFolder, CommandLine.encoding, [this] {
+    return GameTexts(*Database, *MapTree);
+  });
+  for (const std::string& warning : CodePageChoice.Warnings) platform::Warn(warning);
+  CodePage.Select(CodePageChoice.Number);
+  platform::Warn("code page " + CodePageChoice.Describe());
+  // The title was read before the code page was known; the window shows UTF-8.
+  if (!IsUtf8(GameTitle)) {
+    GameTitle = CodePage.ToUtf8(GameTitle);
+    Draw.SetCaption(GameTitle);
   }
 }
 
@@ -207,6 +219,7 @@ void TFormLcfGameMain::FormShow() {
   MapTree->LoadMapTree(GameFolder);
   Database = std::make_unique<TLcfGameDatabase>();
   Database->LoadDatabase(GameFolder);
+  SelectCodePage();
 
   SaveData.ResetGame();
   MessagePool = std::make_unique<TLcfMessagePool>();
@@ -216,6 +229,26 @@ void TFormLcfGameMain::FormShow() {
   for (const TSceneRow& row : SceneRows()) {
     ownScenes_[row.Id] = row.Make(Context);
     scenes_[row.Id] = ownScenes_[row.Id].get();
+  }
+  WireWorld();
+}
+
+void TFormLcfGameMain::WireWorld() {
+  auto* field = dynamic_cast<TLcfFieldScene*>(ownScenes_[sidField].get());
+  ScriptContext = std::make_unique<TScriptContext>(TScriptContext{
+      SaveData.Map, *MessageWindow, *MessagePool, System, SaveData.Party, Input, Rng, Database,
+      Mode.TestPlayMode, field, &SaveData.CommonEvents});
+  SaveData.Scripter.Attach(*ScriptContext);
+  SaveData.Map.ScriptContext = ScriptContext.get();
+  SaveData.CommonEvents.ScriptContext = ScriptContext.get();
+  SaveData.Player.Links = field;
+  MessageWindow->PlayerScreenY = [this] { return SaveData.Player.ScreenY(); };
+  Context.RefreshMapEvents = [this] { SaveData.Map.RefreshAllEvents(); };
+  if (field) {
+    SaveData.PlaceParty = [field](int mapId, int x, int y) {
+      field->RequestTeleport(mapId, x, y);
+      field->PerformTeleport();
+    };
   }
 }
 

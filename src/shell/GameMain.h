@@ -5,11 +5,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/CodePage.h"
+#include "common/CodePageGuess.h"
 #include "common/Random.h"
 #include "data/DataBaseObj.h"
 #include "data/LD_Map.h"
@@ -29,6 +31,7 @@
 #include "shell/HelperUtils.h"
 #include "shell/InputRecorder.h"
 #include "shell/LS_Base.h"
+#include "interpreter/ScriptContext.h"
 
 namespace kestel {
 
@@ -60,7 +63,8 @@ public:
   void VeliskDrawMain();
   void ResetToStart();
   void SetUpBattleTest();
-  // Picks the text code page from KESTEL.ini and --encoding (FormCreate).
+  // Picks the text code page: --encoding, else CodePage in KESTEL.ini, else what the loaded
+  // database and map tree read best in; says which and why on stderr (FormShow).
   void SelectCodePage();
   // F8: writes the screen as a PNG into the pictures folder and says where. Returns the path,
   // "" when it could not be written (the reason is warned).
@@ -88,11 +92,11 @@ public:
   TMelvane Melvane;
   Random Rng;
   TFrameHarness Harness;
-  // Resource lookup in the game folder, then the shared package.
-  TResourceFinder Resources;
-  // The code page of the game's text: "CodePage" in KESTEL.ini's [KESTEL] section, 932 when
-  // absent; the command line's --encoding wins.
+  // The code page of the game's text (SelectCodePage); 932 until it is chosen.
   TCodePage CodePage;
+  TCodePageChoice CodePageChoice;
+  // Resource lookup in the game folder, then the shared package; names through CodePage.
+  TResourceFinder Resources;
   // The window skin and text renderer; the system state loads the picture and sets the font.
   TLcfSystemGraphic SystemGraphic;
 
@@ -107,6 +111,8 @@ public:
   TLcfgSystem& System;  // SaveData.System, section 101
   std::unique_ptr<TLcfMessagePool> MessagePool;  // lines waiting for the message window
   std::unique_ptr<TLcfMessageWindow> MessageWindow;
+  // What the interpreters work on; made with the message window.
+  std::unique_ptr<TScriptContext> ScriptContext;
   // What windows and scenes are handed instead of the root.
   TGameContext Context;
   // --record: every key change of the run, as scripted input.
@@ -114,6 +120,8 @@ public:
 
 private:
   bool OpenRecording();
+  // Ties the game state to the field scene and the interpreters to what they work on.
+  void WireWorld();
 
   std::string exePath_;
   // The scenes of the scene table, made by FormShow; scenes_ is what the loop runs (tests may
@@ -121,6 +129,11 @@ private:
   std::array<std::unique_ptr<TLcfScene>, kSceneCount> ownScenes_;
   std::array<TLcfScene*, kSceneCount> scenes_{};
 };
+
+// The code page of the game in `gameFolder`: `option` (--encoding), else CodePage in its
+// KESTEL.ini, else detected from `gameTexts()`.
+TCodePageChoice ChooseGameCodePage(const std::string& gameFolder, const std::string& option,
+                                   const std::function<std::vector<std::string>()>& gameTexts);
 
 // The program: parses the command line, picks the platform backend and runs the root.
 int RunProgram(int argc, char** argv);

@@ -25,12 +25,9 @@ const std::vector<const char*>& Extensions(TResourceKind kind) {
   return images;
 }
 
-// Splits a relative path written with either delimiter into its parts; false for a path that
-// is absolute or climbs out with "..".
-bool SplitRelative(const std::string& path, std::vector<std::string>& parts) {
-  std::string p = path;
-  for (char& c : p)
-    if (c == '\\') c = '/';
+// Splits a relative path into its parts; false for a path that is absolute or climbs out
+// with "..".
+bool SplitRelative(const std::string& p, std::vector<std::string>& parts) {
   if (p.empty() || p[0] == '/' || (p.size() >= 2 && p[1] == ':')) return false;
   size_t start = 0;
   while (start <= p.size()) {
@@ -41,6 +38,17 @@ bool SplitRelative(const std::string& path, std::vector<std::string>& parts) {
     start = end + 1;
   }
   return !parts.empty();
+}
+
+// `name` with its "\" delimiters as "/"; in a double-byte page a trail byte 0x5C is part of its
+// character and stays.
+std::string WithSlashes(const std::string& name, const TCodePage* page) {
+  std::string p = name;
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (page && page->IsLeadByte(static_cast<uint8_t>(p[i]))) ++i;
+    else if (p[i] == '\\') p[i] = '/';
+  }
+  return p;
 }
 
 // Notes `path` as a candidate that exists but cannot be reached when asking for it fails for
@@ -72,8 +80,14 @@ std::optional<std::string> FindPath(const std::string& base, const std::vector<s
 
 }  // namespace
 
-TResourceFinder::TResourceFinder(std::string gameFolder, const std::string& packageFolder)
-    : gameFolder_(std::move(gameFolder)), packageFolder_(IncludeDelimiter(packageFolder)) {}
+TResourceFinder::TResourceFinder(std::string gameFolder, const std::string& packageFolder,
+                                 const TCodePage* codePage)
+    : gameFolder_(std::move(gameFolder)), packageFolder_(IncludeDelimiter(packageFolder)),
+      codePage_(codePage) {}
+
+std::string TResourceFinder::DisplayName(const std::string& name) const {
+  return codePage_ ? codePage_->ToUtf8(name) : name;
+}
 
 std::string TResourceFinder::FindResourceFile(const std::string& name, const std::string& folder,
                                               TResourceKind kind) const {
@@ -84,14 +98,21 @@ std::string TResourceFinder::Find(const std::string& name, const std::string& fo
                                   TResourceKind kind,
                                   std::pair<std::string, std::string>* problem) const {
   if (name.empty()) return "";
-  std::vector<std::string> parts;
-  if (!SplitRelative(folder + "/" + name, parts)) return name;
-  const std::string file = parts.back();
+  // The name as the file system holds it after the game was unpacked here (UTF-8), then the
+  // bytes as the game stores them (an unpacker that kept them).
+  std::vector<std::vector<std::string>> spellings;
+  for (const std::string& spelling : {WithSlashes(DisplayName(name), nullptr), WithSlashes(name, codePage_)}) {
+    std::vector<std::string> parts;
+    if (!SplitRelative(folder + "/" + spelling, parts)) return name;
+    if (spellings.empty() || parts != spellings[0]) spellings.push_back(std::move(parts));
+  }
   // An empty package folder leaves the package candidates relative to the current directory.
   for (const std::string& base : {gameFolder_, packageFolder_}) {
     for (const char* extension : Extensions(kind)) {
-      parts.back() = file + "." + extension;
-      if (std::optional<std::string> found = FindPath(base, parts, problem)) return *found;
+      for (std::vector<std::string> parts : spellings) {
+        parts.back() += std::string(".") + extension;
+        if (std::optional<std::string> found = FindPath(base, parts, problem)) return *found;
+      }
     }
   }
   return name;
@@ -103,15 +124,16 @@ std::string TResourceFinder::RequireResourceFile(const std::string& name, const 
   const std::string path = Find(name, folder, kind, &problem);
   if (path.empty() || path != name || FileExists(name)) return path;
   if (!problem.first.empty()) throw FileError(problem.first, "cannot be read: " + problem.second);
+  const std::string shown = DisplayName(name);
   std::string tried;
   for (const char* extension : Extensions(kind))
-    tried += std::string(tried.empty() ? "" : ", ") + name + "." + extension;
+    tried += std::string(tried.empty() ? "" : ", ") + shown + "." + extension;
   const std::string where =
       packageFolder_.empty()
           ? "in the game folder (" + gameFolder_ + folder + "/), and no package folder is set"
           : "in the game folder (" + gameFolder_ + folder + "/) or the package (" +
                 packageFolder_ + folder + "/)";
-  throw FileError(folder + "/" + name, "not found " + where + "; tried " + tried);
+  throw FileError(folder + "/" + shown, "not found " + where + "; tried " + tried);
 }
 
 std::string TempFolder() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "common/CodePage.h"
 #include "common/FileUtils.h"
 
 namespace kestel {
@@ -19,12 +20,16 @@ enum class TResourceKind { Images, Music, Sound, Movie };
 class TResourceFinder {
 public:
   // `gameFolder` ends with '/'; `packageFolder` is the stored "RuntimePackagePath" (may be
-  // empty, with or without a trailing delimiter).
-  TResourceFinder(std::string gameFolder, const std::string& packageFolder);
+  // empty, with or without a trailing delimiter). Names are bytes in `codePage` (kept by
+  // reference; none: taken as they are).
+  TResourceFinder(std::string gameFolder, const std::string& packageFolder,
+                  const TCodePage* codePage = nullptr);
 
-  // Game folder, then package, each with every extension in list order; names and folders match
-  // without regard to case and "\" counts as "/". An empty name gives "". A name found nowhere,
-  // or one that would lead outside the folders (absolute, ".."), comes back unchanged.
+  // Game folder, then package, each with every extension in list order; for each, the name
+  // converted to UTF-8 and then its bytes as stored. Names and folders match without regard to
+  // case (Latin, Greek and Cyrillic letters too) and "\" counts as "/". An empty name gives "".
+  // A name found nowhere, or one that would lead outside the folders (absolute, ".."), comes
+  // back unchanged.
   std::string FindResourceFile(const std::string& name, const std::string& folder,
                                TResourceKind kind) const;
 
@@ -34,6 +39,9 @@ public:
   // reached says why. An empty name gives "".
   std::string RequireResourceFile(const std::string& name, const std::string& folder,
                                   TResourceKind kind) const;
+
+  // The name in UTF-8, for messages.
+  std::string DisplayName(const std::string& name) const;
 
   const std::string& GameFolder() const { return gameFolder_; }
   // The package folder with a delimiter at the end, or "" when none is recorded.
@@ -45,6 +53,7 @@ private:
                    std::pair<std::string, std::string>* problem) const;
 
   std::string gameFolder_, packageFolder_;
+  const TCodePage* codePage_;
 };
 
 // The system's temporary folder ($TMPDIR, else /tmp) with a delimiter at the end.

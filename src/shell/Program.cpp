@@ -6,6 +6,8 @@
 
 #include "common/Error.h"
 #include "common/FileUtils.h"
+#include "data/DataBaseObj.h"
+#include "data/GameTexts.h"
 #include "platform/Warning.h"
 #include "shell/GameMain.h"
 
@@ -30,6 +32,19 @@ std::string ResolveGameFolder(const std::string& requested) {
   return IncludeDelimiter(buf);
 }
 
+// --print-encoding: the code page the game would be played in, and why, on stdout.
+int PrintEncoding(const std::string& gameFolder, const std::string& option) {
+  if (!FindNoCase(gameFolder, TLcfGameDatabase::kFileName)) {
+    platform::PrintMessage("no game in " + gameFolder + ": it has no " + TLcfGameDatabase::kFileName);
+    return 1;
+  }
+  const TCodePageChoice choice =
+      ChooseGameCodePage(gameFolder, option, [&] { return ReadGameTexts(gameFolder); });
+  for (const std::string& warning : choice.Warnings) platform::Warn(warning);
+  std::printf("%s\n", choice.Describe().c_str());
+  return 0;
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -47,6 +62,7 @@ int RunProgram(int argc, char** argv) {
       return 0;
     }
     gameFolder = ResolveGameFolder(cl.gameDir);
+    if (cl.printEncoding) return PrintEncoding(gameFolder, cl.encoding);
     if (!cl.inputFile.empty()) {
       std::vector<uint8_t> bytes;
       try {

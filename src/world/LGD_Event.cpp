@@ -13,7 +13,7 @@ constexpr auto kEventRows = JoinRows(character_fields::kRows, std::to_array<TFie
     Byte<&E::Started>(101, "Started", 0),
     Int<&E::PageRouteIndex>(102, "PageRouteIndex", 0),
     Byte<&E::StartedByAction>(103, "StartedByAction", 0),
-    Block<&E::ParallelScripter>(108, "ParallelScripter"),
+    Nested<&E::ParallelScripter>(108, "ParallelScripter"),
 }));
 
 constexpr int kTransparentLevel = 3;
@@ -33,7 +33,7 @@ TLcfgEventItem::TLcfgEventItem(TLcfgMap& map, int32_t id) : TLcfgCharacter(map) 
 
 void TLcfgEventItem::ClearFields() {
   TLcfgCharacter::Clear();
-  ParallelScripter.assign(1, 0);  // an empty record
+  ParallelScripter.Clear();
 }
 
 void TLcfgEventItem::LinkRecord() { record_ = &Map().MapUnit().Events.Get(ID); }
@@ -128,7 +128,7 @@ void TLcfgEventItem::RefreshPage() {
   else StopLimit = t;
   if (!previous || !previous->MoveRoute.SameRoute(chosen->MoveRoute)) PageRouteIndex = 0;
   Through = ThroughSetting;
-  ParallelScripter.assign(1, 0);
+  ParallelScripter.Clear();
 }
 
 void TLcfgEventItem::Start() {
@@ -250,8 +250,11 @@ void TLcfgEventItem::UpdateFacing() {
 
 void TLcfgEventItem::Update() {
   if (!Active || !page_) return;
-  // FIXME: a parallel page (trigger 4) runs its script here in its own interpreter once the
-  // interpreter exists.
+  if (Trigger() == ptParallel && Map().ScriptContext) {
+    ParallelScripter.Attach(*Map().ScriptContext);
+    if (!ParallelScripter.IsRunning()) ParallelScripter.StartScript(ID, page_->Script);
+    ParallelScripter.RunParallelFrame();
+  }
   TLcfgCharacter::Update();
 }
 

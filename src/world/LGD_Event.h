@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/LD_Event.h"
+#include "interpreter/LGD_Scripter.h"
 #include "world/LGD_Character.h"
 
 namespace kestel {
@@ -62,8 +63,8 @@ public:
   uint8_t Started = 0;
   int32_t PageRouteIndex = 0;
   uint8_t StartedByAction = 0;
-  // FIXME: the parallel interpreter's record once the interpreter exists; kept as saved.
-  std::vector<uint8_t> ParallelScripter{0};
+  // Runs the page's script while the trigger is parallel.
+  TLcfgRegularScripter ParallelScripter;
 
 protected:
   void AfterLoad() override;

@@ -104,8 +104,8 @@ void TLcfgMap::LoadCurrentMap(bool reset) {
   unit.LoadMap(Player->MapId, context_.Resources.GameFolder());
   chipSet_ = &Database().ChipSets.Get(ChipSetId());
   picture_.PrepareForPlay(unit, *chipSet_);
-  // FIXME: the player refreshes its graphic from the party leader and puts both camera anchors
-  // at (kPlayerAnchorX, kPlayerAnchorY) here once it exists.
+  // The player takes its graphic from the leader and puts its anchors at (kPlayerAnchorX,
+  // kPlayerAnchorY) around this call (TLcfgParty), so the view goes by those anchors.
   SetScrollX(Player->X * kCellUnits - kPlayerAnchorX);
   SetScrollY(Player->Y * kCellUnits - kPlayerAnchorY);
   if (panorama_) {
@@ -309,6 +309,17 @@ bool TLcfgMap::IsPassable(int x, int y, int side, int excludeId) const {
   const int bits = side == sdNone ? kSides : 1 << side;
   if (!(u & bits)) return false;
   return !(u & kAbove) || (l & bits) || ((l & kEdgeAutotile) && lower >= 0 && kAutotileEdge[lower % 50]);
+}
+
+int TLcfgMap::TerrainIdAt(int x, int y) const {
+  const int chip = TLcfChipSetGraphic::LowerChipIndex(LowerTileAt(x, y));
+  return chip < 0 ? 0 : ChipSetRecord().Terrain(chip);
+}
+
+const TLcfGroundItem& TLcfgMap::Terrain(int id) const {
+  static const TLcfGroundItem kDefaults;
+  const TLcfGroundItem* terrain = Database().Terrains.Find(id);
+  return terrain ? *terrain : kDefaults;
 }
 
 int TLcfgMap::CharacterCount() const {

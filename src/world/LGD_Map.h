@@ -120,6 +120,10 @@ public:
   // The upper tile (+10000) a below-layer tile event shows on the cell, 0 when none.
   int EventTileAt(int x, int y, int excludeId) const;
   bool IsPassable(int x, int y, int side, int excludeId) const;
+  // Terrain of the lower tile at the cell, 0 when it has no chip; and a terrain's record, where
+  // an ID the database lacks reads as a terrain with the table's defaults.
+  int TerrainIdAt(int x, int y) const;
+  const TLcfGroundItem& Terrain(int id) const;
   // Events, then the player, then the vehicles on the player's map (boat, ship, airship).
   int CharacterCount() const;
   TLcfgCharacter& CharacterAt(int index) const;
@@ -148,6 +152,8 @@ public:
   const TLcfgPartyInfo* Party = nullptr;
   const TMapScriptState* Scripts = nullptr;
   TScrollFollower* ScrollFollower = nullptr;
+  // What parallel pages run their scripts with; none: they do not run.
+  TScriptContext* ScriptContext = nullptr;
   // The map unit's edit count the saved events were made against (the player's section holds
   // it); when it differs from the loaded unit's, loading keeps the fresh events. Unset: taken.
   std::optional<int32_t> SavedMapEditCount;
@@ -157,6 +163,10 @@ public:
   Random& Rng() const { return context_.Rng; }
   const TLcfGameDatabase& Database() const;
   const TLcfMap& MapUnit() const;
+  // nullptr while no map unit is loaded.
+  const TLcfMap* LoadedMapUnit() const { return context_.MapUnit.get(); }
+  // The root's slots (the map tree, the loaded unit) for those that may find them empty.
+  const TWorldContext& Context() const { return context_; }
   TMapPicture& Picture() { return picture_; }
 
   // Saved fields.

@@ -177,6 +177,13 @@ TEST(DataTool, CodePagesDecodeAndEscape) {
   EXPECT_EQ(latin.Decode("\x80\xE9"), "€é");
   EXPECT_EQ(latin.Encode(latin.Decode("\x81\x8D\x9D")), "\x81\x8D\x9D");
   EXPECT_THROW(TTextCodec(437), Error);
+  // The other pages through the same tables: double-byte ones by their own lead bytes.
+  TTextCodec korean(949), russian(1251);
+  EXPECT_EQ(korean.Decode("\xbe\xc6\xc0\xcc\xc5\xdb!"), "아이템!");
+  EXPECT_EQ(korean.Encode("아이템!"), "\xbe\xc6\xc0\xcc\xc5\xdb!");
+  EXPECT_EQ(korean.Encode(korean.Decode("\xbe")), "\xbe");  // a lead byte at the end round-trips
+  EXPECT_EQ(russian.Decode("\xcc\xe5\xf7"), "Меч");
+  EXPECT_EQ(russian.Encode("Меч"), "\xcc\xe5\xf7");
 }
 
 TEST(DataTool, BadJsonGivesAPathOrPosition) {
@@ -272,11 +279,15 @@ TEST(DataTool, TheCodePageComesFromTheKestelIniBesideTheFile) {
   std::string json = ReadText(western.Path() + "db.json");
   EXPECT_NE(json.find("\"TitleName\": \"Café\""), std::string::npos);
   EXPECT_EQ(json.find("\\udc"), std::string::npos);  // no escaped bytes
-  // Without an INI the bytes are no text of 932 and come out escaped; --encoding still wins.
-  ASSERT_EQ(run("dump " + japanese.Path() + "KESTEL.ldb >" + japanese.Path() + "db.json"), 0);
-  EXPECT_NE(ReadText(japanese.Path() + "db.json").find("\\udc"), std::string::npos);
-  ASSERT_EQ(run("dump --encoding 1252 " + japanese.Path() + "KESTEL.ldb >" + japanese.Path() + "db.json"), 0);
+  // Without an INI the page is found from the game's text, as the player finds it, and said.
+  ASSERT_EQ(WEXITSTATUS(std::system((tool + " dump " + japanese.Path() + "KESTEL.ldb >" + japanese.Path() +
+                                     "db.json 2>" + japanese.Path() + "err.txt").c_str())), 0);
   EXPECT_NE(ReadText(japanese.Path() + "db.json").find("Café"), std::string::npos);
+  EXPECT_NE(ReadText(japanese.Path() + "err.txt").find("code page 1252 (Western): detected"), std::string::npos);
+  // --encoding still wins: the bytes are no text of 932 and come out escaped.
+  ASSERT_EQ(run("dump --encoding 932 " + japanese.Path() + "KESTEL.ldb >" + japanese.Path() + "db.json"), 0);
+  EXPECT_NE(ReadText(japanese.Path() + "db.json").find("\\udc"), std::string::npos);
+  EXPECT_EQ(run("dump --encoding 437 " + japanese.Path() + "KESTEL.ldb >/dev/null"), 1);
 
   // An edit with accented letters builds into a game folder whose INI says 1252.
   const size_t at = json.find("Café");

@@ -11,3 +11,6 @@ kestel_test(test_data_tool data
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/DataToolTest.cpp
   DEPS kestel_data_json)
 add_dependencies(test_data_tool kestel-data)
+kestel_test(test_data_texts data
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/GameTextsTest.cpp
+  DEPS kestel_data)

@@ -116,8 +116,7 @@ TEST_F(SaveFixture, ReadOnlyExecutableSavesUnderDocumentsInAFolderNamedLikeTheGa
 TEST_F(SaveFixture, WritesFifteenSectionsInOrderAndKeptSectionsSurviveALoadAndASave) {
   const std::vector<uint8_t> actors = {0x01, 0x05, 0x01, 0x02, 0x03, 0x04, 0x05, 0x00};
   Save().File().SetKept(ssTeleport, actors);
-  // Saved against the database as it is: the common events are taken over.
-  Save().File().SetKept(ssParty, IntRecord(kPartyDatabaseEditCountChunk, root->Database->System.EditCount));
+  // The player's section records the database as it is: the common events are taken over.
   Save().File().SetKept(ssCommonEvents, {0x02, 0x00});
   root->System.SetSwitch(4, true);
   root->System.SetVariable(2, -7);
@@ -143,11 +142,24 @@ TEST_F(SaveFixture, WritesFifteenSectionsInOrderAndKeptSectionsSurviveALoadAndAS
 }
 
 TEST_F(SaveFixture, CommonEventsSavedAgainstAnotherDatabaseEditStartReset) {
-  WriteSlot(1, SaveBytes({{100, HeaderBytes(1, "")},
-                          {104, IntRecord(kPartyDatabaseEditCountChunk, root->Database->System.EditCount + 1)},
-                          {114, {0x02, 0x00}}}));
-  ASSERT_TRUE(Save().LoadSlot(1));
-  EXPECT_EQ(Save().File().Kept(ssCommonEvents), std::vector<uint8_t>{0});
+  // A parallel common event stands on its second line when the game is saved.
+  TLcfCommonEventItem& record = root->Database->CommonEvents.FindOrCreate(1);
+  record.Script.Clear();
+  for (int i = 0; i < 3; ++i) record.Script.Add(TLcfEventScriptLine{12410, 0, "", {}});
+  Save().CommonEvents.Rebuild();
+  Save().CommonEvents.Items(0)->Scripter.StartScript(0, record.Script);
+  Save().CommonEvents.Items(0)->Scripter.Top()->LineIndex = 1;
+  const std::vector<uint8_t> bytes = Save().SaveToBytes();
+  auto load = [&] {
+    TByteReader stream(bytes);
+    Save().ResetGame();
+    Save().LoadFromBytes(stream);
+    return Save().CommonEvents.Items(0)->Scripter.IsRunning();
+  };
+  EXPECT_TRUE(load());
+  ++root->Database->System.EditCount;
+  EXPECT_FALSE(load()) << "saved against another edit of the database";
+  EXPECT_EQ(Save().CommonEvents.Count(), 1);
 }
 
 TEST_F(SaveFixture, SectionsInAnyOrderAndUnknownSectionsSkipped) {
@@ -242,6 +254,28 @@ TEST_F(SaveFixture, ScreenEffectsUnderWayLoadBackWithTheGame) {
   EXPECT_GT(tone.Red, 40);
 }
 
+TEST_F(SaveFixture, ARunningMapInterpreterLoadsBackWithTheGameAndResetsForANewOne) {
+  TLcfEventScriptList script;
+  script.Add({12010, 1, "", {0, 3, 0}});
+  script.Add({});
+  TLcfgScriptData& frame = Save().Scripter.Push(2, script, true);
+  frame.LineIndex = 1;
+  *frame.Branch(1) = 255;
+  Save().Scripter.WaitFrames = 12;
+  TByteWriter before;
+  Save().Scripter.SaveToStream(before);
+  Save().SaveSlot(4);
+  Save().ResetGame();
+  EXPECT_FALSE(Save().Scripter.IsRunning());
+  EXPECT_EQ(Save().Scripter.WaitFrames, 0);
+  ASSERT_TRUE(Save().LoadSlot(4));
+  TByteWriter after;
+  Save().Scripter.SaveToStream(after);
+  EXPECT_EQ(after.Take(), before.Take());
+  ASSERT_TRUE(Save().Scripter.IsRunning());
+  EXPECT_EQ(Save().Scripter.Top()->Script.All(), script.All());
+}
+
 // A save that fails while the new file is being written leaves the old save as it was.
 TEST_F(SaveFixture, FailedSaveLeavesTheOldSaveIntact) {
   Save().SaveSlot(8);
@@ -279,15 +313,60 @@ TEST_F(SaveFixture, NewGameNeedsAStartPosition) {
     EXPECT_EQ(e.Message(), "Create Start Party Position");
   }
   root->System.SetSwitch(2, true);
-  root->MapTree->StartPosition.PartyMapID = 1;
+  AddStartMap(game, *root->MapTree, 1, 3, 4);
   Save().NewGame();
   EXPECT_EQ(root->System.Switch(2), 0);
+}
+
+// A new game puts the player on the start map and the vehicles at theirs; a save of it loads the
+// map again and writes back the same file.
+TEST_F(SaveFixture, NewGamePlacesThePlayerAndVehiclesAndTheirSaveLoadsBack) {
+  TLcfMapIndex& tree = *root->MapTree;
+  AddStartMap(game, tree, 1, 3, 4);
+  tree.StartPosition.ShipMapID = 1;
+  tree.StartPosition.ShipX = 9;
+  tree.StartPosition.ShipY = 2;
+  tree.FindOrCreate(1).MusicMode = 2;
+  tree.FindOrCreate(1).Music.Name = "Village";
+  tree.FindOrCreate(1).SaveMode = 2;
+  Save().NewGame();
+  EXPECT_EQ(Save().Player.MapId, 1);
+  EXPECT_EQ(Save().Player.X, 3);
+  EXPECT_EQ(Save().Player.Y, 4);
+  EXPECT_EQ(root->Map->ID, 1);
+  EXPECT_EQ(root->System.CurrentMusic.Name, "Village");
+  EXPECT_EQ(root->System.SaveAllowed, 0);
+  EXPECT_EQ(Save().Ship.MapId, 1);
+  EXPECT_EQ(Save().Ship.X, 9);
+  EXPECT_EQ(Save().Boat.MapId, 0);
+  EXPECT_EQ(Save().Map.CharacterCount(), 2);  // the player and the ship
+
+  Save().Player.SetPosition(1, 7, 8);
+  Save().Ship.Rising = 64;
+  Save().SaveSlot(6);
+  const std::vector<uint8_t> first = ReadFileBytes(game.File("Save06.lsd"));
+  Save().ResetGame();
+  EXPECT_EQ(Save().Player.MapId, 0);
+  ASSERT_TRUE(Save().LoadSlot(6));
+  EXPECT_EQ(Save().Player.X, 7);
+  EXPECT_EQ(Save().Player.Y, 8);
+  EXPECT_EQ(Save().Ship.Rising, 64);
+  EXPECT_EQ(Save().Map.SavedMapEditCount, 0);
+  Save().SaveSlot(6);
+  EXPECT_EQ(ReadFileBytes(game.File("Save06.lsd")), first);
 }
 
 // kestel-data shows a save as JSON and builds it back byte for byte, sections in file order.
 TEST_F(SaveFixture, DataToolRoundTripsASave) {
   const std::string tool = std::string(KESTEL_BINARY_DIR) + "/bin/kestel-data";
   ASSERT_TRUE(FileExists(tool)) << tool << " is missing: build the kestel-data target";
+  // On a map with an event, so the player, the vehicles and the map's event list are dumped too.
+  AddStartMap(game, *root->MapTree, 1, 2, 3);
+  TLcfMap unit(1);
+  unit.LoadFromFile(game.File(TLcfMap::FileName(1)));
+  unit.Events.Add().X = 5;
+  unit.SaveToFile(game.File(TLcfMap::FileName(1)));
+  Save().NewGame();
   Save().File().SetKept(ssTeleport, {0x01, 0x02, 0x03, 0x04, 0x00});
   root->System.SetSwitch(3, true);
   Save().SaveSlot(1);
@@ -308,6 +387,8 @@ TEST_F(SaveFixture, DataToolRoundTripsASave) {
   // The actors and the party show by field name, not as hex.
   EXPECT_NE(fields.find("\"MemberCount\""), std::string::npos) << fields;
   EXPECT_NE(fields.find("\"Level\""), std::string::npos) << fields;
+  EXPECT_NE(fields.find("\"Kind\": 3"), std::string::npos) << fields;
+  EXPECT_NE(fields.find("\"ForcedRoute\""), std::string::npos) << fields;
 }
 
 TEST_F(SaveFixture, SectionTableBindsEachBuiltObjectInFileOrder) {

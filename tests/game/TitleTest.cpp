@@ -13,6 +13,7 @@
 #include "kit/VeliskXyz.h"
 #include "shell/GameMain.h"
 #include "support/FakePlatform.h"
+#include "support/MinimalGame.h"
 #include "support/TempDir.h"
 
 namespace kestel {
@@ -79,7 +80,7 @@ struct TitleFixture : ::testing::Test {
     db.System.BuzzerSound.Name = "Buzz";
     db.SaveToFile(game.File(TLcfGameDatabase::kFileName));
     TLcfMapIndex tree;
-    if (startPosition) tree.StartPosition.PartyMapID = 1;
+    if (startPosition) AddStartMap(game, tree, 1, 4, 6);
     tree.SaveToFile(game.File(TLcfMapIndex::kFileName));
     std::filesystem::create_directories(game.Path() + "Title");
     std::filesystem::create_directories(game.Path() + "GameOver");
@@ -217,8 +218,11 @@ TEST_F(TitleFixture, ContinueWithoutASaveIsGreyAndBuzzes) {
 
 TEST_F(TitleFixture, NewGameGoesToTheFieldAtTheStartPosition) {
   Start(400, "100 decision\n");
-  Run();
+  EXPECT_EQ(Run(), 0);
   EXPECT_EQ(root->System.SceneId, sidField);
+  EXPECT_EQ(root->SaveData.Player.MapId, 1);
+  EXPECT_EQ(root->SaveData.Player.X, 4);
+  EXPECT_EQ(root->SaveData.Player.Y, 6);
   const std::string audio = Audio();
   EXPECT_NE(audio.find("MelvaneFadeOutMusic 800\nMelvaneStopMusic"), std::string::npos) << audio;
   EXPECT_FALSE(title->Entered);

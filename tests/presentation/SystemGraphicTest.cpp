@@ -10,6 +10,7 @@
 #include "SkinFixture.h"
 #include "common/Error.h"
 #include "presentation/ExFont.h"
+#include "support/LanguageSamples.h"
 #include "support/TempDir.h"
 
 namespace kestel {
@@ -214,6 +215,101 @@ TEST_F(SystemGraphicTest, WesternText) {
   TVeliskSheet& t = Target(100, 16);
   EXPECT_EQ(graphic_.DrawText(t, 0, 0, "Caf\xe9 \x97 \x80" "5 na\xefve", 0), 90);
   ExpectGoldenSheet(t, "text_western.png");
+}
+
+TEST_F(SystemGraphicTest, EveryCodePageKeepsTheWidthRules) {
+  // Per page: a name, a word of double-byte characters, and a lead byte left at the end.
+  struct Case {
+    int page;
+    std::string name;
+    std::string doubled;  // "" for single-byte pages
+  };
+  const Case cases[] = {
+      {932, "\x83\x41\x83\x8c\x83\x62\x83\x4e\x83\x58", "\x82\xe0\x82\xbf\x82\xe0\x82\xcc"},
+      {936, "\xc0\xee\xe5\xd0\xd2\xa3", "\xce\xef\xc6\xb7"},
+      {949, "\xc3\xb6\xbc\xf6", "\xbe\xc6\xc0\xcc\xc5\xdb"},
+      {950, "\xa7\xf5\xb3\x70\xbb\xbb", "\xaa\xab\xab\x7e"},
+      {874, "\xca\xc1\xaa\xd2\xc2", ""},
+      {1250, "\xa3ukasz", ""},
+      {1251, "\xc0\xeb\xe5\xea\xf1\xe5\xe9", ""},
+      {1252, "Zo\xeb", ""},
+      {1253, "\xcc\xe1\xf1\xdf\xe1", ""},
+      {1254, "Ay\xfe" "e", ""},
+      {1255, "\xee\xf8\xe9\xed", ""},
+      {1256, "\xc3\xcd\xe3\xcf", ""},
+      {1257, "\xd0" "ar\xfbnas", ""},
+      {1258, "Vi\xea\xf2t", ""},
+  };
+  const bool fonts = graphic_.Fonts().Available(0);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(codePage_.Select(c.page));
+    // 6 pixels per byte, whatever the characters.
+    for (const std::string& text : {c.name, c.doubled, c.doubled + c.doubled.substr(0, 1)}) {
+      TVeliskSheet& t = Target(200, 16);
+      EXPECT_EQ(graphic_.DrawText(t, 4, 0, text, 0), 4 + 6 * int(text.size())) << c.page;
+    }
+    if (!fonts) continue;
+    // The name is drawn (Arabic has no 12-pixel font: blank cells); a lead byte alone at the
+    // end draws a blank cell.
+    TVeliskSheet& t = Target(200, 16);
+    graphic_.DrawText(t, 0, 0, c.name, 0);
+    EXPECT_EQ(Changed() > 0, c.page != 1256) << c.page;
+    if (c.doubled.empty()) continue;
+    Target(200, 16);
+    graphic_.DrawText(target_, 0, 0, c.doubled.substr(0, 1), 0);
+    EXPECT_EQ(Changed(), 0) << c.page;
+    Target(200, 16);
+    graphic_.DrawText(target_, 0, 0, c.doubled.substr(0, 2), 0);
+    EXPECT_GT(Changed(), 0) << c.page;
+  }
+}
+
+TEST_F(SystemGraphicTest, FullWidthStopsHangAtTheEdgeInTheChineseAndKoreanPages) {
+  RequireFonts();
+  // "。" in each double-byte page's own bytes, drawn exactly at the limit of a 60-wide sheet.
+  struct Case {
+    int page;
+    std::string stop, letter;
+  };
+  for (const Case& c : {Case{936, "\xa1\xa3", "\xce\xef"}, Case{949, "\xa1\xa3", "\xbe\xc6"},
+                        Case{950, "\xa1\x43", "\xaa\xab"}}) {
+    ASSERT_TRUE(codePage_.Select(c.page));
+    Target(60, 16);
+    graphic_.DrawText(target_, 42, 0, c.stop, 0);
+    EXPECT_GT(Changed(), 0) << c.page;
+    Target(60, 16);
+    graphic_.DrawText(target_, 42, 0, c.letter, 0);
+    EXPECT_EQ(Changed(), 0) << c.page;
+  }
+}
+
+// A message window's text in a language of a double-byte or a Cyrillic page: the frame, then
+// two lines typed into it at the message window's margins.
+void DrawMessage(TLcfSystemGraphic& graphic, TCodePage& page, TVeliskSheet& t, int number,
+                 const std::vector<std::string>& lines) {
+  ASSERT_TRUE(page.Select(number));
+  graphic.DrawWindowFrame(t, 0, 0, t.Width(), t.Height());
+  for (size_t i = 0; i < lines.size(); ++i)
+    graphic.DrawText(t, 8, 8 + 16 * int(i), testing::EncodeIn(number, lines[i]), 0);
+}
+
+TEST_F(SystemGraphicTest, MessagesInChineseKoreanAndRussian) {
+  RequireFonts();
+  struct Case {
+    int page;
+    std::vector<std::string> lines;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {936, {"李逍遥：这里就是新手村吗？", "我们走吧，出发！丄"}, "message_chinese.png"},
+      {949, {"철수: 여기가 시작의 마을인가?", "좋아, 가자! 똠방각하."}, "message_korean.png"},
+      {1251, {"Алексей: Это и есть деревня?", "ЁЛКИ-ПАЛКИ! Пойдём дальше."}, "message_russian.png"},
+  };
+  for (const Case& c : cases) {
+    TVeliskSheet& t = Target(320, 48);
+    DrawMessage(graphic_, codePage_, t, c.page, c.lines);
+    ExpectGoldenSheet(t, c.golden);
+  }
 }
 
 TEST_F(SystemGraphicTest, TimerBlinksItsColon) {

@@ -1,4 +1,4 @@
-// Code pages, the font faces and EXFONT: the pieces the text renderer is built from.
+// The font faces and EXFONT: the pieces the text renderer is built from (code pages: tests/common).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,66 +16,6 @@ namespace {
 const std::string kMisc = "/usr/share/fonts/X11/misc/";
 
 bool HaveFile(const std::string& path) { return std::filesystem::exists(path); }
-
-TEST(CodePage, ParsesOnlyTheTwoPages) {
-  EXPECT_EQ(TCodePage::Parse("932"), 932);
-  EXPECT_EQ(TCodePage::Parse(" CP932 "), 932);
-  EXPECT_EQ(TCodePage::Parse("cp1252"), 1252);
-  EXPECT_EQ(TCodePage::Parse("1251"), 0);
-  EXPECT_EQ(TCodePage::Parse(""), 0);
-  TCodePage page(1252);
-  EXPECT_FALSE(page.Select(437));
-  EXPECT_EQ(page.Number(), 1252);
-}
-
-TEST(CodePage, LeadBytesFollowThePage) {
-  TCodePage japanese(932), western(1252);
-  for (int b : {0x81, 0x9F, 0xE0, 0xFC}) {
-    EXPECT_TRUE(japanese.IsLeadByte(uint8_t(b))) << b;
-    EXPECT_FALSE(western.IsLeadByte(uint8_t(b))) << b;
-  }
-  for (int b : {0x41, 0x80, 0xA0, 0xB1, 0xDF, 0xFD}) EXPECT_FALSE(japanese.IsLeadByte(uint8_t(b))) << b;
-}
-
-TEST(CodePage, DecodesCharactersAndRefusesNonCharacters) {
-  struct Case {
-    int page;
-    std::vector<uint8_t> bytes;
-    char32_t expected;
-  };
-  const Case cases[] = {
-      {932, {0x41}, U'A'},
-      {932, {0x5C}, U'\\'},            // a backslash, not a yen sign
-      {932, {0xB1}, 0xFF71},            // half-width katakana
-      {932, {0x82, 0xA0}, 0x3042},      // あ
-      {932, {0x81, 0x42}, 0x3002},      // 。
-      {932, {0x81, 0x60}, 0xFF5E},      // wave dash as CP932 has it
-      {932, {0x87, 0x40}, 0x2460},      // NEC row 13: circled one
-      {932, {0x82, 0x20}, 0},           // no trail byte below 0x40
-      {932, {0xA0}, 0},                 // unassigned single byte
-      {1252, {0x80}, 0x20AC},
-      {1252, {0x81}, 0},                // one of the five holes
-      {1252, {0x97}, 0x2014},
-      {1252, {0xE9}, 0xE9},
-      {1252, {0x82, 0xA0}, 0},          // no double-byte characters at all
-  };
-  for (const Case& c : cases) {
-    TCodePage page(c.page);
-    EXPECT_EQ(page.Decode(c.bytes.data(), int(c.bytes.size())), c.expected)
-        << c.page << " " << std::hex << int(c.bytes[0]);
-  }
-}
-
-TEST(CodePage, ShiftJisToJisRowsAndCells) {
-  EXPECT_EQ(TCodePage::ShiftJisToJis(0x81, 0x40), 0x2121);
-  EXPECT_EQ(TCodePage::ShiftJisToJis(0x82, 0x9F), 0x2421);  // ぁ
-  EXPECT_EQ(TCodePage::ShiftJisToJis(0x82, 0xA0), 0x2422);  // あ
-  EXPECT_EQ(TCodePage::ShiftJisToJis(0x88, 0x9F), 0x3021);  // 亜
-  EXPECT_EQ(TCodePage::ShiftJisToJis(0xEA, 0xA4), 0x7426);  // last kanji of level 2
-  EXPECT_EQ(TCodePage::ShiftJisToJis(0x81, 0x7F), 0);
-  EXPECT_EQ(TCodePage::ShiftJisToJis(0xF0, 0x40), 0);  // user-defined area
-  EXPECT_EQ(TCodePage::ShiftJisToJis(0x41, 0x41), 0);
-}
 
 TEST(ExFont, CellsFollowTheFourRows) {
   struct Case {
@@ -160,6 +100,32 @@ TEST(TextFonts, PicksTheGlyphOfTheCharactersWidth) {
   };
   EXPECT_LE(widest(single), 6);
   EXPECT_GT(widest(doubled), 6);
+}
+
+TEST(TextFonts, ScriptsBeyondEfontComeFromTheAddedFonts) {
+  if (!HaveFile(kMisc + "wenquanyi_9pt.pcf") || !HaveFile(kMisc + "thai6x14.pcf.gz"))
+    GTEST_SKIP() << "xfonts-wqy or xfonts-thai-manop is not installed";
+  testing::ScopedEnv a("KESTEL_FONT_TAVRIN", nullptr), b("KESTEL_FONT_SARDEL", nullptr);
+  TTextFonts fonts(DefaultFontFiles());
+  TGlyphMask mask{};
+  auto rows = [&] {
+    int top = 12, bottom = -1;
+    for (int i = 0; i < 144; ++i)
+      if (mask[i]) top = std::min(top, i / 12), bottom = std::max(bottom, i / 12);
+    return std::make_pair(top, bottom);
+  };
+  for (int choice : {0, 1}) {
+    // 丄: a GBK hanzi efont lacks; WenQuanYi's taller cell is raised to fit in 12 rows.
+    ASSERT_TRUE(fonts.Render(choice, TTextChar{0x4E04, 0, 2}, mask)) << choice;
+    EXPECT_LE(rows().second, 11);
+    EXPECT_GE(rows().first, 0);
+    // ก: Thai, through the TIS-620 font.
+    ASSERT_TRUE(fonts.Render(choice, TTextChar{0x0E01, 0, 1}, mask)) << choice;
+    EXPECT_GT(std::count(mask.begin(), mask.end(), 1), 5);
+  }
+  // A character no font has: nothing, and no crash.
+  EXPECT_FALSE(fonts.Render(0, TTextChar{0xE000, 0, 2}, mask));
+  EXPECT_EQ(std::count(mask.begin(), mask.end(), 1), 0);
 }
 
 TEST(TextFonts, AFaceWithoutFilesWarnsOnceAndDrawsNothing) {

@@ -50,7 +50,11 @@ TEST(CommandLine, NamedOptionsAreTakenOutBeforeThePositionalOnes) {
   EXPECT_EQ(cl.audioLog, "a.log");
   EXPECT_EQ(cl.inputFile, "in.txt");
   EXPECT_EQ(cl.encoding, "1252");
+  EXPECT_FALSE(cl.printEncoding);
   EXPECT_EQ(cl.positional, (std::vector<std::string>{"BattleTest", "HideTitle", "Window", "7"}));
+  const TCommandLine print = ParseCommandLine({"--print-encoding", "--encoding=cp949"});
+  EXPECT_TRUE(print.printEncoding);
+  EXPECT_EQ(print.encoding, "cp949");
 }
 
 TEST(CommandLine, BadUsageIsRejected) {
@@ -63,7 +67,9 @@ TEST(CommandLine, BadUsageIsRejected) {
       {"BattleTest", "HideTitle", "Window", "3", "extra"},
       // A screenshot the run never reaches, wherever the two options stand.
       {"--frames", "10", "--screenshot", "10:a.png"}, {"--screenshot=12:a.png", "--frames=12"},
-      {"--scale", "0"}, {"--scale", "9"}, {"--record"}};
+      {"--scale", "0"}, {"--scale", "9"}, {"--record"},
+      // Code pages the player does not know; the switch that prints the page takes no value.
+      {"--encoding", "437"}, {"--encoding=utf8"}, {"--print-encoding=1"}};
   for (const auto& args : bad)
     EXPECT_THROW(ParseCommandLine(args), UsageError) << ::testing::PrintToString(args);
 

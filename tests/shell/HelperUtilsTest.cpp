@@ -125,6 +125,57 @@ TEST_F(ResourceFinderTest, APictureThatIsThereButCannotBeReachedSaysWhy) {
   fs::permissions(root_ / "game/Locked", fs::perms::owner_all);
 }
 
+TEST_F(ResourceFinderTest, NamesInEveryCodePageFindTheirUtf8Files) {
+  // A non-ASCII name per page, the file as an unpacker on this system writes it (UTF-8), and
+  // the name as the game asks for it, in another case where the script has case.
+  struct Case {
+    int page;
+    std::string file;      // UTF-8, as on disk
+    std::string asked;     // bytes of the page
+  };
+  const Case cases[] = {
+      {932, "勇者.png", "\x97\x45\x8e\xd2"},
+      {936, "物品.png", "\xce\xef\xc6\xb7"},
+      {949, "아이템.png", "\xbe\xc6\xc0\xcc\xc5\xdb"},
+      {950, "物品.png", "\xaa\xab\xab\x7e"},
+      {874, "สมชาย.png", "\xca\xc1\xaa\xd2\xc2"},
+      {1250, "Łukasz.png", "\xb3UKASZ"},                    // "łUKASZ"
+      {1251, "Алексей.png", "\xe0\xcb\xc5\xca\xd1\xc5\xc9"},  // "аЛЕКСЕЙ"
+      {1252, "Zoë.png", "ZO\xcb"},                          // "ZOË"
+      {1253, "Μαρία.png", "\xec\xc1\xd1\xba\xc1"},      // "μΑΡΊΑ"
+      {1254, "Ayşe.png", "AY\xde" "E"},                     // "AYŞE"
+      {1255, "מרים.png", "\xee\xf8\xe9\xed"},
+      {1256, "أحمد.png", "\xc3\xcd\xe3\xcf"},
+      {1257, "Šarūnas.png", "\xf0" "AR\xdbNAS"},            // "šARŪNAS"
+      {1258, "Việt.png", "VI\xca\xf2T"},                   // "VIỆT": "Ê" and a combining dot below
+  };
+  for (const Case& c : cases) {
+    const std::string path = Touch("game/Picture/" + std::to_string(c.page) + "/" + c.file);
+    TCodePage page(c.page);
+    const TResourceFinder finder(Game(), "", &page);
+    EXPECT_EQ(finder.FindResourceFile(std::to_string(c.page) + "\\" + c.asked, "Picture", TResourceKind::Images), path)
+        << c.page;
+  }
+}
+
+TEST_F(ResourceFinderTest, RawNamesAndTrailBackslashes) {
+  // An unpacker that kept the bytes: the stored name is found as it is.
+  const std::string raw = Touch("game/CharSet/\x97\x45\x8e\xd2.png");
+  // "表" ends in 0x5C, which is no folder delimiter inside the character.
+  const std::string table = Touch("game/Picture/表.png");
+  TCodePage page(932);
+  const TResourceFinder finder(Game(), "", &page);
+  EXPECT_EQ(finder.FindResourceFile("\x97\x45\x8e\xd2", "CharSet", TResourceKind::Images), raw);
+  EXPECT_EQ(finder.FindResourceFile("\x95\x5c", "Picture", TResourceKind::Images), table);
+  // The message of a name found nowhere shows it in UTF-8.
+  try {
+    finder.RequireResourceFile("\x95\x5c\x8e\xa6", "System", TResourceKind::Images);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("System/表示"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(ResourceFinderTest, FileHelpers) {
   const std::string riff = Touch("a.wav", "RIFF....WAVE");
   const std::string midi = Touch("a.mid", "MThd");

@@ -245,6 +245,35 @@ TEST_F(ProgramFixture, CommandLinesAndWhatTheySay) {
   EXPECT_EQ(Text("out.txt").rfind("Usage: kestel", 0), 0u);
 }
 
+TEST_F(ProgramFixture, PrintEncodingSaysThePageAndWhy) {
+  testing::WriteMinimalGame(game);
+  const std::string g = " --game " + game.Path();
+  EXPECT_EQ(Run("--print-encoding" + g), 0);
+  EXPECT_EQ(Text("out.txt"), "932 (Japanese): the game's text is all ASCII, so the default (set CodePage "
+                             "in KESTEL.ini or --encoding to choose another)\n");
+  EXPECT_EQ(Run("--print-encoding --encoding 950" + g), 0);
+  EXPECT_EQ(Text("out.txt"), "950 (Traditional Chinese): given by --encoding\n");
+  EXPECT_EQ(Run("--print-encoding --encoding 437" + g), 2);
+  EXPECT_NE(Errors().find("--encoding: '437' is no code page"), std::string::npos) << Errors();
+  // A Korean game: names and vocabulary in code page 949.
+  TLcfGameDatabase database;
+  database.ClearAll();
+  database.Actors.FindOrCreate(1).Name = "\xc3\xb6\xbc\xf6";                 // 철수
+  database.Items.FindOrCreate(1).Name = "\xbe\xe0\xc3\xca";                  // 약초
+  database.Vocabulary.SetText(0x65, "\xbd\xce\xbf\xee\xb4\xd9");           // 싸운다
+  database.SaveToFile(game.File(TLcfGameDatabase::kFileName));
+  EXPECT_EQ(Run("--print-encoding" + g), 0);
+  EXPECT_EQ(Text("out.txt").rfind("949 (Korean): detected from the game's text", 0), 0u) << Text("out.txt");
+  // The start-up says the same on stderr.
+  EXPECT_EQ(Run("--headless --frames 2" + g), 0) << Output();
+  EXPECT_NE(Errors().find("kestel: code page 949 (Korean): detected"), std::string::npos) << Errors();
+  game.Write("KESTEL.ini", "[KESTEL]\nFullPackageFlag=1\nCodePage=1251\n");
+  EXPECT_EQ(Run("--print-encoding" + g), 0);
+  EXPECT_EQ(Text("out.txt").rfind("1251 (Cyrillic): CodePage in " + game.Path() + "KESTEL.ini", 0), 0u)
+      << Text("out.txt");
+  EXPECT_EQ(Run("--print-encoding --game " + config.Path()), 1);
+}
+
 // The demo game: the logos, the title and its menu with sounds, driven by scripted keys.
 const std::string kDemo = KESTEL_BINARY_DIR "/games/demo";
 const char* kDemoInput =

@@ -1,5 +1,6 @@
 // `kestel-data script`: a map's scripts and a database's common events printed by command name,
-// with named parameters, quoted strings in the game's code page, nesting and move routes.
+// with named parameters, quoted strings in the game's code page, nesting and move routes, and
+// the lines the interpreter does not run yet marked.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -63,6 +64,8 @@ TEST(ScriptCommand, PrintsAMapsPagesByNameWithNestingStringsAndRoutes) {
            Line(ElseBranch, 0, {}),
            Line(Shop, 1, {0, 1, 0, 0, 4, 6}),
            Line(BranchEnd, 0, {}),
+           Line(ConditionalBranch, 0, {6, 10005, 2}),  // a condition kind not tested yet
+           Line(BranchEnd, 0, {}),
            TLcfEventScriptLine{31337, 0, "x", {1, -2}},
            Line(EndOfScript, 0, {}),
        })
@@ -78,11 +81,13 @@ TEST(ScriptCommand, PrintsAMapsPagesByNameWithNestingStringsAndRoutes) {
             "    ShowMessage \"Caf\xC3\xA9 \\\"open\\\"\"\n"
             "    MessageLine \"line two\"\n"
             "    ConditionalBranch kind=0 subject=3 option=0\n"
-            "      ControlSwitches scope=0 first=5 last=0 operation=1\n"
+            "      ControlSwitches scope=0 first=5 last=0 operation=1  # not run yet\n"
             "      SetMoveRoute character=10005 frequency=8 repeat=0 skippable=1 route=[MoveUp MoveUp "
-            "SwitchOn(switch=3) PlaySound(\"Door\" volume=100 tempo=100 balance=50)]\n"
+            "SwitchOn(switch=3) PlaySound(\"Door\" volume=100 tempo=100 balance=50)]  # not run yet\n"
             "    ElseBranch\n"
-            "      Shop shopType=0 messageStyle=1 p2=0 p3=0 goods=4,6\n"
+            "      Shop shopType=0 messageStyle=1 p2=0 p3=0 goods=4,6  # not run yet\n"
+            "    BranchEnd\n"
+            "    ConditionalBranch kind=6 subject=10005 option=2  # not run yet\n"
             "    BranchEnd\n"
             "    Unknown(31337) \"x\" 1 -2\n"
             "    EndOfScript\n"
@@ -104,7 +109,7 @@ TEST(ScriptCommand, PrintsTheCommonEventsOfADatabaseAndFailsOnAMissingFile) {
   int status = -1;
   EXPECT_EQ(RunTool("script " + dir.File(TLcfGameDatabase::kFileName), status),
             "CommonEvent 1 \"Heal\"\n"
-            "  FullRecovery scope=0 actor=0\n"
+            "  FullRecovery scope=0 actor=0  # not run yet\n"
             "  EndOfScript\n");
   EXPECT_EQ(status, 0);
 

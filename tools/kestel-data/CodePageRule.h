@@ -1,6 +1,6 @@
-// The code page kestel-data reads and writes game texts in when --encoding is not given: the
-// "CodePage" of the KESTEL.ini beside the game file (section [KESTEL], as the game reads it),
-// else 932.
+// The code page kestel-data reads and writes game texts in, by the player's rule: --encoding,
+// else the "CodePage" of the KESTEL.ini beside the game file (section [KESTEL]), else what the
+// game's own texts (KESTEL.ldb and KESTEL.lmt beside the file) read best in, 932 on a tie.
 #pragma once
 
 #include <string>
@@ -9,7 +9,9 @@
 namespace kestel {
 
 // Looks beside each of `files`, the last first (build's OUT before its JSON), for a KESTEL.ini
-// with a code page; 932 when none says one. A value that is not 932 or 1252 is warned about.
-int CodePageBeside(const std::vector<std::string>& files);
+// with a code page, then for game files to detect it from. An `option` that names no known
+// page raises Error; a bad INI value is warned about and passed over. A page the text decided
+// is said on stderr.
+int CodePageBeside(const std::vector<std::string>& files, const std::string& option = "");
 
 }  // namespace kestel

@@ -36,10 +36,10 @@ struct TOptions {
 };
 
 // Takes --encoding N and --kind K out of the arguments; raises Error on a bad option. Without
-// --encoding the code page comes from the KESTEL.ini beside the files.
+// --encoding the code page comes from the KESTEL.ini beside the files, else from their texts.
 TOptions ParseOptions(const Args& args) {
   TOptions o;
-  bool encodingGiven = false;
+  std::string encoding;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> std::string {
@@ -47,10 +47,7 @@ TOptions ParseOptions(const Args& args) {
       return args[++i];
     };
     if (a == "--encoding") {
-      std::string v = value();
-      if (v.rfind("cp", 0) == 0 || v.rfind("CP", 0) == 0) v = v.substr(2);
-      o.Encoding = std::atoi(v.c_str());
-      encodingGiven = true;
+      encoding = value();
     } else if (a == "--kind") {
       o.Kind = value();
     } else if (a.size() > 1 && a[0] == '-') {
@@ -59,7 +56,7 @@ TOptions ParseOptions(const Args& args) {
       o.Files.push_back(a);
     }
   }
-  if (!encodingGiven) o.Encoding = CodePageBeside(o.Files);
+  o.Encoding = CodePageBeside(o.Files, encoding);
   return o;
 }
 
@@ -165,8 +162,8 @@ struct TCommand {
 };
 
 constexpr TCommand kCommands[] = {
-    {"dump", "dump [--encoding 932|1252] [--kind database|maptree|map|save] FILE   print FILE as JSON", RunDump},
-    {"build", "build [--encoding 932|1252] JSON OUT   write the file JSON describes", RunBuild},
+    {"dump", "dump [--encoding CP] [--kind database|maptree|map|save] FILE   print FILE as JSON", RunDump},
+    {"build", "build [--encoding CP] JSON OUT   write the file JSON describes", RunBuild},
     {"check", "check [--kind database|maptree|map|save] FILE   load FILE as the game does", RunCheck},
     {"image", "image FILE OUT   convert a BMP, PNG or XYZ picture to PNG or XYZ (by OUT's extension)",
      RunImageCommand},
@@ -181,8 +178,8 @@ constexpr TCommand kCommands[] = {
 void PrintUsage(std::ostream& out) {
   out << "usage: kestel-data COMMAND ...\n";
   for (const TCommand& c : kCommands) out << "  kestel-data " << c.Usage << "\n";
-  out << "Texts are in the code page of the KESTEL.ini beside the file (CodePage), else 932;\n"
-         "--encoding overrides it. See \"kestel-data\" in README.md.\n";
+  out << "Texts are in the code page --encoding names (874, 932, 936, 949, 950, 1250-1258), else\n"
+         "the KESTEL.ini beside the file's (CodePage), else the one the game's texts read best in. See \"kestel-data\" in README.md.\n";
 }
 
 int Usage() {

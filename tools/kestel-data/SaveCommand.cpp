@@ -27,7 +27,7 @@ struct TSaveOptions {
 
 TSaveOptions ParseSaveOptions(const std::vector<std::string>& args) {
   TSaveOptions o;
-  bool encodingGiven = false;
+  std::string encoding;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if ((a == "--encoding" || a == "--kind") && i + 1 < args.size()) {
@@ -36,16 +36,14 @@ TSaveOptions ParseSaveOptions(const std::vector<std::string>& args) {
         o.Kind = v;
         continue;
       }
-      if (v.rfind("cp", 0) == 0 || v.rfind("CP", 0) == 0) v = v.substr(2);
-      o.Encoding = std::atoi(v.c_str());
-      encodingGiven = true;
+      encoding = v;
     } else if (a.size() > 1 && a[0] == '-') {
       throw Error("unknown option " + a);
     } else {
       o.Files.push_back(a);
     }
   }
-  if (!encodingGiven) o.Encoding = CodePageBeside(o.Files);
+  o.Encoding = CodePageBeside(o.Files, encoding);
   return o;
 }
 

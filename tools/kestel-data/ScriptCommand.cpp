@@ -14,7 +14,9 @@
 #include "data/DataBaseObj.h"
 #include "data/LD_Map.h"
 #include "data/LD_MoveRoute.h"
+#include "interpreter/CommandTable.h"
 #include "interpreter/EventCode.h"
+#include "interpreter/FlowCommands.h"
 #include "world/MoveCode.h"
 
 namespace kestel {
@@ -22,10 +24,10 @@ namespace kestel {
 namespace {
 
 int Usage() {
-  std::cerr << "usage: kestel-data script FILE [--game DIR] [--encoding 932|1252]\n"
+  std::cerr << "usage: kestel-data script FILE [--game DIR] [--encoding CP]\n"
                "  prints the event scripts of a map (Map%.4d.lmu) or the common events of a "
                "database (KESTEL.ldb); the code page is the game's KESTEL.ini CodePage unless "
-               "--encoding is given\n";
+               "--encoding is given; lines the player does not run yet end in \"# not run yet\"\n";
   return 2;
 }
 
@@ -123,10 +125,18 @@ std::string LineText(const TLcfEventScriptLine& line, const TTextCodec& cp) {
   return out;
 }
 
+// Known commands the interpreter does not run yet, and conditions it cannot test yet (they read
+// false), are marked so the gap shows.
+bool NotRunYet(const TLcfEventScriptLine& line) {
+  if (CommandSupport(line.Code) == TCommandSupport::NotBuilt) return true;
+  return line.Code == CodeNumber(EventCode::ConditionalBranch) && !ConditionBuilt(line.Param(0));
+}
+
 void PrintScript(const TLcfEventScriptList& script, int margin, const TTextCodec& cp) {
   for (const TLcfEventScriptLine& line : script.All()) {
     const int indent = margin + 2 * std::max(0, line.Indent);
-    std::cout << std::string(static_cast<size_t>(indent), ' ') << LineText(line, cp) << "\n";
+    std::cout << std::string(static_cast<size_t>(indent), ' ') << LineText(line, cp)
+              << (NotRunYet(line) ? "  # not run yet" : "") << "\n";
   }
 }
 
@@ -156,11 +166,12 @@ int RunScriptCommand(const std::vector<std::string>& args) {
   // As for render: a name that is no path is looked up in the game folder.
   const std::string inGame = IncludeDelimiter(game) + path;
   if (!game.empty() && !FileExists(path) && FileExists(inGame)) path = inGame;
-  // --encoding, else the rule every command follows, looking beside the game's files.
-  const int codePage = !encoding.empty() ? TCodePage::Parse(encoding)
-                                         : CodePageBeside({(game.empty() ? FolderOf(path) : IncludeDelimiter(game)) + "KESTEL.ldb"});
-  if (codePage == 0) {
-    std::cerr << "kestel-data: unknown code page (use 932 or 1252)\n";
+  // The rule every command follows, looking beside the game's files.
+  int codePage = 0;
+  try {
+    codePage = CodePageBeside({(game.empty() ? FolderOf(path) : IncludeDelimiter(game)) + "KESTEL.ldb"}, encoding);
+  } catch (const Error& e) {
+    std::cerr << "kestel-data: " << e.what() << "\n";
     return 2;
   }
   try {

@@ -11,33 +11,37 @@ namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFF;
 
-bool IsLead932(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 }  // namespace
 
 // The character map comes from the game's own code page object, so the tool and the text
 // renderer agree on every byte.
 TTextCodec::TTextCodec(int number) : number_(number), single_(256, kNone) {
-  if (number != TCodePage::kJapanese && number != TCodePage::kWestern)
-    throw Error("unknown code page " + std::to_string(number) + " (use 932 or 1252)");
+  if (!TCodePage::Find(number))
+    throw Error("unknown code page " + std::to_string(number) + " (use one of " + TCodePage::KnownList() + ")");
   const TCodePage page(number);
+  lead_.assign(256, false);
+  for (int b = 0; b < 256; ++b) lead_[static_cast<size_t>(b)] = page.IsLeadByte(static_cast<uint8_t>(b));
   for (int b = 0; b < 256; ++b) {
     if (page.IsLeadByte(static_cast<uint8_t>(b))) continue;
     const uint8_t byte = static_cast<uint8_t>(b);
     const char32_t cp = page.Decode(&byte, 1);
     if (cp || b == 0) single_[b] = cp;
   }
-  if (number == TCodePage::kJapanese) {
+  if (page.IsDoubleByte()) {
     double_.assign(0x10000, kNone);
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    bool any = false;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
       if (!page.IsLeadByte(static_cast<uint8_t>(lead))) continue;
-      for (int trail = 0x40; trail <= 0xFC; ++trail) {
-        if (trail == 0x7F) continue;
+      for (int trail = 0x40; trail <= 0xFE; ++trail) {
         const uint8_t pair[2] = {static_cast<uint8_t>(lead), static_cast<uint8_t>(trail)};
-        if (const char32_t cp = page.Decode(pair, 2)) double_[lead * 256 + trail] = cp;
+        if (const char32_t cp = page.Decode(pair, 2)) {
+          double_[lead * 256 + trail] = cp;
+          any = true;
+        }
       }
     }
-    if (double_[0x82A0] == kNone) throw Error("code page 932 is not available (iconv CP932)");
+    if (!any) throw Error("code page " + std::to_string(number) + " is not available (iconv " +
+                          page.Info().IconvName + ")");
   }
   // Encoding keeps the first byte sequence of each code point: that is what a code page's own
   // encoder gives. Sequences that decode to an already taken code point are escaped on decoding.
@@ -55,7 +59,7 @@ std::string TTextCodec::Decode(const std::string& bytes) const {
   out.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size();) {
     const uint8_t b = static_cast<uint8_t>(bytes[i]);
-    if (!double_.empty() && IsLead932(b) && i + 1 < bytes.size()) {
+    if (!double_.empty() && lead_[b] && i + 1 < bytes.size()) {
       uint32_t cp = double_[b * 256 + static_cast<uint8_t>(bytes[i + 1])];
       if (cp != kNone) {
         json::AppendUtf8(out, cp);

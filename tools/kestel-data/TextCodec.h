@@ -1,4 +1,4 @@
-// Game texts between the game's code page (932 or 1252) and UTF-8 for the JSON of kestel-data.
+// Game texts between the game's code page (any the player knows) and UTF-8 for the JSON of kestel-data.
 // Bytes that do not decode, or that would not encode back to themselves, become the escapes
 // U+DC80..U+DCFF (one per byte), so every text round-trips byte for byte.
 #pragma once
@@ -12,7 +12,7 @@ namespace kestel {
 
 class TTextCodec {
 public:
-  // 932 or 1252; raises kestel::Error for another number or when iconv lacks CP932.
+  // A known page; raises kestel::Error for another number or when iconv lacks a double-byte one.
   explicit TTextCodec(int number);
 
   int Number() const { return number_; }
@@ -23,7 +23,8 @@ public:
 private:
   int number_;
   std::vector<uint32_t> single_;  // code point of each single byte, 0xFFFFFFFF when none
-  std::vector<uint32_t> double_;  // CP932: code point of lead * 256 + trail
+  std::vector<uint32_t> double_;  // double-byte pages: code point of lead * 256 + trail
+  std::vector<bool> lead_;
   std::unordered_map<uint32_t, uint16_t> encode_;  // code point -> one or two bytes
 };
 

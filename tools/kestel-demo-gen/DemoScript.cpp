@@ -1,5 +1,6 @@
 #include "DemoScript.h"
 
+#include <cctype>
 #include <functional>
 
 #include "DemoText.h"
@@ -98,6 +99,35 @@ private:
   std::vector<const Structure*> stack_;
   std::string lastWhere_;
 
+  // Whether a face shows beside the messages that follow (the script's last face command).
+  bool faceShown_ = false;
+
+  // Columns a message line takes once typed: codes take none, "\N[n]" a name of up to 8,
+  // "\V[n]" up to 7 digits.
+  static int Columns(const std::string& text) {
+    int n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\\' || i + 1 == text.size()) {
+        ++n;
+        continue;
+      }
+      const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[++i])));
+      if (c == '\\') ++n;
+      if (c == 'N' || c == 'V') n += c == 'N' ? 8 : 7;
+      if ((c == 'N' || c == 'V' || c == 'C' || c == 'S') && i + 1 < text.size() && text[i + 1] == '[')
+        i = text.find(']', i) == std::string::npos ? text.size() : text.find(']', i);
+    }
+    return n;
+  }
+  // Text past the window's edge is not drawn: 50 columns fit, 38 beside a face.
+  void CheckWidth(const std::string& text, const std::string& where, int indent = 0) const {
+    const int limit = faceShown_ ? 38 : 50;
+    const int n = Columns(text) + indent;
+    if (n > limit)
+      throw Error(where + ": message line is " + std::to_string(n) + " columns wide; " +
+                  std::to_string(limit) + " fit" + (faceShown_ ? " beside a face" : "") + ": \"" + text + "\"");
+  }
+
   int Depth() const { return int(stack_.size()); }
   void Emit(int32_t code, std::vector<int32_t> params, const std::string& text = "", int indentDelta = 0) {
     out_.push_back({code, Depth() + indentDelta, text, std::move(params)});
@@ -129,11 +159,13 @@ private:
 
     if (cmd == "say") {
       Expect(!texts.empty() && texts.size() <= 4 && args.empty(), where, "say \"line\" [\"line\" ...] (at most 4)");
+      for (const std::string& t : texts) CheckWidth(t, where);
       Emit(ShowMessage, {}, texts[0]);
       for (size_t i = 1; i < texts.size(); ++i) Emit(MessageLine, {}, texts[i]);
       return;
     }
     if (cmd == "face") {
+      faceShown_ = !texts.empty();
       if (texts.empty() && args.empty()) return Emit(MessageFace, {0, 0, 0}, "");
       Expect(texts.size() == 1 && !args.empty(), where, "face \"FaceSet\" INDEX [right] [flip]");
       int right = 0, flip = 0;
@@ -159,6 +191,7 @@ private:
       Expect(texts.size() == 1 || (args.size() == 1 && args[0] == "cancel"), where, "when \"choice\" | when cancel");
       if (stack_.empty() || std::string(stack_.back()->opener) != "choices")
         throw Error(where + ": 'when' outside 'choices'");
+      if (!texts.empty()) CheckWidth(texts[0], where, 2);  // a choice is indented by two spaces
       const int index = texts.empty() ? 4 : choiceCount_.back()++;
       // The choices line lists every choice, separated by '/', as the editor shows it.
       if (!texts.empty()) {

@@ -1,0 +1,3 @@
+kestel_test(test_interpreter interpreter
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScripterTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MessageCommandsTest.cpp
+  DEPS kestel_engine)
