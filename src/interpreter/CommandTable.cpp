@@ -5,6 +5,8 @@
 
 #include "interpreter/FlowCommands.h"
 #include "interpreter/MessageCommands.h"
+#include "interpreter/ScreenCommands.h"
+#include "interpreter/SoundCommands.h"
 
 namespace kestel {
 
@@ -45,6 +47,32 @@ constexpr TCommandRow kRows[] = {
     {NoStayCase, message::NoStayCase},
     {InnCasesEnd, flow::Nothing},
     {KeyInput, message::KeyInput},
+    // Screen, pictures and map appearance.
+    {EraseScreen, screen::EraseScreen, kWindow},
+    {ShowScreen, screen::ShowScreen, kWindow},
+    {TintScreen, screen::TintScreen},
+    {FlashScreen, screen::FlashScreen},
+    {ShakeScreen, screen::ShakeScreen},
+    {Weather, screen::Weather},
+    {ShowPicture, screen::ShowPicture, kWindow},
+    {MovePicture, screen::MovePicture, kWindow},
+    {ErasePicture, screen::ErasePicture, kWindow},
+    {ShowBattleAnimation, screen::ShowBattleAnimation},
+    {ChangeChipSet, screen::ChangeChipSet},
+    {ChangePanorama, screen::ChangePanorama},
+    {ChangeEncounterRate, screen::ChangeEncounterRate},
+    {TileSubstitution, screen::TileSubstitution},
+    // Music, sounds, movies and the system settings.
+    {PlayMusic, sound::PlayMusic},
+    {FadeOutMusic, sound::FadeOutMusic},
+    {MemorizeMusic, sound::MemorizeMusic},
+    {PlayMemorizedMusic, sound::PlayMemorizedMusic},
+    {PlaySound, sound::PlaySound},
+    {PlayMovie, sound::PlayMovie, kWindow},
+    {ChangeSystemMusic, sound::ChangeSystemMusic},
+    {ChangeSystemSound, sound::ChangeSystemSound},
+    {ChangeSystemGraphic, sound::ChangeSystemGraphic},
+    {ChangeScreenTransition, sound::ChangeScreenTransition},
     // Commands still without a handler that wait for the message window to go.
     {Battle, nullptr, kWindow},
     {BattleCasesEnd, flow::Nothing},
@@ -52,12 +80,6 @@ constexpr TCommandRow kRows[] = {
     {NameEntry, nullptr, kWindow},
     {TransferPlayer, nullptr, kWindow},
     {RecallLocation, nullptr, kWindow},
-    {EraseScreen, nullptr, kWindow},
-    {ShowScreen, nullptr, kWindow},
-    {ShowPicture, nullptr, kWindow},
-    {MovePicture, nullptr, kWindow},
-    {ErasePicture, nullptr, kWindow},
-    {PlayMovie, nullptr, kWindow},
     {SaveMenu, nullptr, kWindow},
     {MainMenu, nullptr, kWindow},
     {GameOver, nullptr, kWindow},

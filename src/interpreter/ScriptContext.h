@@ -17,6 +17,11 @@ class TMultiInput;
 class Random;
 class TLcfGameDatabase;
 class TLcfEventScriptList;
+class TLcfgScreen;
+class TLcfgPicture;
+class TMelvane;
+class TVeliskDraw;
+class TResourceFinder;
 
 // What the interpreter asks of the field scene.
 class TFieldSceneHooks {
@@ -27,6 +32,10 @@ public:
   // The player is boarding or leaving a vehicle, or the airship is rising or landing; the map
   // interpreter holds still meanwhile.
   virtual bool VehicleInTransition() const = 0;
+  // The erase and show screen commands: the field's picture goes to black, or comes back, with
+  // a screen transition (its number).
+  virtual void FieldEraseScreen(int transition) = 0;
+  virtual void FieldShowScreen(int transition) = 0;
 };
 
 // The common events as the map interpreter sees them.
@@ -54,6 +63,13 @@ struct TScriptContext {
   // auto-start common event.
   TFieldSceneHooks* Field = nullptr;
   TCommonEventStarts* CommonEvents = nullptr;
+  // What the screen, picture, sound and movie commands work on; a command whose object is
+  // missing does nothing.
+  TLcfgScreen* Screen = nullptr;
+  TLcfgPicture* Pictures = nullptr;
+  TMelvane* Audio = nullptr;
+  TVeliskDraw* Draw = nullptr;
+  const TResourceFinder* Resources = nullptr;
 };
 
 }  // namespace kestel

@@ -238,6 +238,11 @@ void TFormLcfGameMain::WireWorld() {
   ScriptContext = std::make_unique<TScriptContext>(TScriptContext{
       SaveData.Map, *MessageWindow, *MessagePool, System, SaveData.Party, Input, Rng, Database,
       Mode.TestPlayMode, field, &SaveData.CommonEvents});
+  ScriptContext->Screen = &SaveData.Screen;
+  ScriptContext->Pictures = &SaveData.Pictures;
+  ScriptContext->Audio = &Melvane;
+  ScriptContext->Draw = &Draw;
+  ScriptContext->Resources = &Resources;
   SaveData.Scripter.Attach(*ScriptContext);
   SaveData.Map.ScriptContext = ScriptContext.get();
   SaveData.CommonEvents.ScriptContext = ScriptContext.get();

@@ -20,8 +20,12 @@ namespace kestel::testing {
 struct TestField : TFieldSceneHooks {
   void InnRest() override { ++rests; }
   bool VehicleInTransition() const override { return transition; }
+  void FieldEraseScreen(int transition) override { screenChanges.push_back(-1000 - transition); }
+  void FieldShowScreen(int transition) override { screenChanges.push_back(transition); }
   int rests = 0;
   bool transition = false;
+  // Shown screens by transition, erased ones as -1000 - transition.
+  std::vector<int> screenChanges;
 };
 
 struct TestCommonEvents : TCommonEventStarts {
