@@ -39,12 +39,15 @@ TLcfgSaveData::TLcfgSaveData(const std::unique_ptr<TLcfGameDatabase>& database, 
     : database_(database), mapTree_(mapTree), mapUnit_(mapUnit), resources_(resources), rng_(rng),
       System(database, audio, resources, graphic, draw),
       Screen(database, resources, System, rng, mapTargets_),
-      Map(TWorldContext{database, mapTree, mapUnit, System, rng, resources}) {
+      Pictures(resources, Screen),
+      Map(TWorldContext{database, mapTree, mapUnit, System, rng, resources}),
+      Panorama(resources) {
   Map.Player = &Player;
   Map.Vehicles = {&Boat, &Ship, &Airship};
   Map.Party = &Party;
   Map.Scripts = &Scripter;
   Map.ScrollFollower = &followers_;
+  Map.AttachPanorama(&Panorama);
   Player.Vehicles = {&Boat, &Ship, &Airship};
   Player.Members = &Party;
   Player.Screen = &Screen;
@@ -99,12 +102,6 @@ void TLcfgSaveData::NewGame() {
   // From no map onto the start map: the map loads with the map tree's music and permissions.
   if (PlaceParty) PlaceParty(start->PartyMapID, start->PartyX, start->PartyY);
   else Player.SetPosition(start->PartyMapID, start->PartyX, start->PartyY);
-}
-
-void TLcfgSaveData::TViewFollowers::ViewScrolled(TScrollAxis axis, int amount) {
-  // FIXME: the panorama and the pictures follow first once they exist.
-  if (axis == TScrollAxis::Horizontal) save_.Screen.ScrollScreen(amount, 0);
-  else save_.Screen.ScrollScreen(0, amount);
 }
 
 std::string TLcfgSaveData::SlotPath(int slot) const {

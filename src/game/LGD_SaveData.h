@@ -21,13 +21,16 @@
 #include "data/SaveData.h"
 #include "game/LGD_System.h"
 #include "interpreter/LGD_Scripter.h"
-#include "world/LGD_CmnEvent.h"
+#include "presentation/LGD_Panorama.h"
+#include "presentation/LGD_Picture.h"
 #include "presentation/LGD_Screen.h"
+#include "world/LGD_CmnEvent.h"
 #include "world/LGD_Map.h"
 #include "world/LGD_Party.h"
 #include "world/LGD_Ship.h"
 #include "world/LGD_Teleport.h"
 #include "world/MapScreenTargets.h"
+#include "world/ViewFollowers.h"
 
 namespace kestel {
 
@@ -112,20 +115,14 @@ private:
   // A map animation shows on the characters of the current map.
   TMapScreenTargets mapTargets_{Map};
   // What follows the view when it scrolls: the panorama, the pictures and the screen effects.
-  class TViewFollowers : public TScrollFollower {
-  public:
-    explicit TViewFollowers(TLcfgSaveData& save) : save_(save) {}
-    void ViewScrolled(TScrollAxis axis, int amount) override;
-
-  private:
-    TLcfgSaveData& save_;
-  } followers_{*this};
+  TViewFollowers followers_{&Panorama, &Pictures, &Screen};
 
 public:
   // The objects of the game state, in creation order.
   TLcfgSaveHeader Header;
   TLcfgSystem System;
   TLcfgScreen Screen;            // section 102
+  TLcfgPicture Pictures;         // section 103
   // Made before the characters that stand on it; reset and saved after them (section 111).
   TLcfgMap Map;
   TLcfgParty Player{Map};            // section 104
@@ -135,6 +132,8 @@ public:
   TLcfgPlayer Actors{world_};    // section 108
   TLcfgPartyInfo Party{world_};  // section 109
   TLcfgTeleport Teleport;        // section 110
+  // Loaded, reseated and drawn by the map (section 112).
+  TLcfgPanorama Panorama;
   // Section 113. It runs once the root attaches the game it works on (map, message window).
   TLcfgScripter Scripter;
   TLcfgCommonEvent CommonEvents{database_, System};  // section 114

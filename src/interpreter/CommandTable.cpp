@@ -10,6 +10,8 @@
 #include "interpreter/MoveCommands.h"
 #include "interpreter/SceneCommands.h"
 #include "interpreter/StateCommands.h"
+#include "interpreter/ScreenCommands.h"
+#include "interpreter/SoundCommands.h"
 
 namespace kestel {
 
@@ -120,12 +122,32 @@ constexpr TCommandRow kRows[] = {
     {TeleportAccess, move::TeleportAccess},
     {EscapeTarget, move::EscapeTarget},
     {EscapeAccess, move::EscapeAccess},
-    {EraseScreen, nullptr, kWindow},
-    {ShowScreen, nullptr, kWindow},
-    {ShowPicture, nullptr, kWindow},
-    {MovePicture, nullptr, kWindow},
-    {ErasePicture, nullptr, kWindow},
-    {PlayMovie, nullptr, kWindow},
+    // Screen, pictures and map appearance.
+    {EraseScreen, screen::EraseScreen, kWindow},
+    {ShowScreen, screen::ShowScreen, kWindow},
+    {TintScreen, screen::TintScreen},
+    {FlashScreen, screen::FlashScreen},
+    {ShakeScreen, screen::ShakeScreen},
+    {Weather, screen::Weather},
+    {ShowPicture, screen::ShowPicture, kWindow},
+    {MovePicture, screen::MovePicture, kWindow},
+    {ErasePicture, screen::ErasePicture, kWindow},
+    {ShowBattleAnimation, screen::ShowBattleAnimation},
+    {ChangeChipSet, screen::ChangeChipSet},
+    {ChangePanorama, screen::ChangePanorama},
+    {ChangeEncounterRate, screen::ChangeEncounterRate},
+    {TileSubstitution, screen::TileSubstitution},
+    // Music, sounds, movies and the system settings.
+    {PlayMusic, sound::PlayMusic},
+    {FadeOutMusic, sound::FadeOutMusic},
+    {MemorizeMusic, sound::MemorizeMusic},
+    {PlayMemorizedMusic, sound::PlayMemorizedMusic},
+    {PlaySound, sound::PlaySound},
+    {PlayMovie, sound::PlayMovie, kWindow},
+    {ChangeSystemMusic, sound::ChangeSystemMusic},
+    {ChangeSystemSound, sound::ChangeSystemSound},
+    {ChangeSystemGraphic, sound::ChangeSystemGraphic},
+    {ChangeScreenTransition, sound::ChangeScreenTransition},
 };
 
 constexpr int32_t kHighestCode = 23310;

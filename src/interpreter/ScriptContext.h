@@ -29,6 +29,11 @@ class TLcfgScriptData;
 class TLcfgMonster;
 class TLcfgPlayer;
 class TLcfgTeleport;
+class TLcfgScreen;
+class TLcfgPicture;
+class TMelvane;
+class TVeliskDraw;
+class TResourceFinder;
 
 // What the interpreter asks of the field scene.
 class TFieldSceneHooks {
@@ -45,6 +50,10 @@ public:
   // The player is boarding or leaving a vehicle, or the airship is rising or landing; the map
   // interpreter holds still meanwhile.
   virtual bool VehicleInTransition() const = 0;
+  // The erase and show screen commands: the field's picture goes to black, or comes back, with
+  // a screen transition (its number).
+  virtual void FieldEraseScreen(int transition) = 0;
+  virtual void FieldShowScreen(int transition) = 0;
   // A party that can no longer act ends the game: the game-over scene is selected.
   virtual void CheckAllDead() = 0;
   // The battle command: the field stores the battle, plays its sounds, erases the map and
@@ -124,6 +133,13 @@ struct TScriptContext {
   // The teleport list; null where a test leaves it out (the commands that need it then do
   // nothing).
   TLcfgTeleport* Teleport = nullptr;
+  // What the screen, picture, sound and movie commands work on; a command whose object is
+  // missing does nothing.
+  TLcfgScreen* Screen = nullptr;
+  TLcfgPicture* Pictures = nullptr;
+  TMelvane* Audio = nullptr;
+  TVeliskDraw* Draw = nullptr;
+  const TResourceFinder* Resources = nullptr;
 };
 
 }  // namespace kestel

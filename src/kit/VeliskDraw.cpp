@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/Error.h"
+#include "platform/AudioEngine.h"
 
 namespace kestel {
 
@@ -142,6 +143,8 @@ void TVeliskDraw::OnKey(const platform::KeyEvent& event) {
 void TVeliskDraw::OnActivate(bool active) {
   active_ = active;
   if (!active) fast_ = false;  // the release of Tab goes elsewhere
+  // A movie holds still in the background, its sound with it.
+  if (movieAudio_) movieAudio_->PauseStream(!active);
   if (OnActiveChange) OnActiveChange(active);
 }
 

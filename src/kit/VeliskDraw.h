@@ -13,6 +13,10 @@
 #include "kit/VeliskSheet.h"
 #include "platform/Platform.h"
 
+namespace kestel::platform {
+class AudioEngine;
+}
+
 namespace kestel {
 
 enum class TScreenMode { smWindow, smFullScreen };
@@ -41,9 +45,16 @@ public:
   virtual void OnWaitEnd(int64_t slot) {}
 };
 
+class TMelvane;
+
 class TVeliskDraw : public platform::EventSink {
 public:
   static constexpr int kWidth = 320, kHeight = 240;
+  // The movie's clock moves at most this far in one frame: a long stall (the window in the
+  // background) pauses the movie instead of skipping it ahead.
+  static constexpr int kMaxMovieStepMs = 50;
+  // Movie sound is decoded this far ahead of its picture.
+  static constexpr int kMovieSoundAheadMs = 250;
 
   explicit TVeliskDraw(platform::Platform& platform);
 
@@ -60,6 +71,8 @@ public:
   // The window opens at `scale` times 320 x 240 (0: by the zoom); F5 returns to the zoom sizes.
   void SetWindowScale(int scale) { windowScale_ = scale; }
   bool UseMovie = true;
+  // The audio binding whose engine plays a movie's sound; none: movies are silent.
+  TMelvane* MovieSound = nullptr;
 
   std::function<void()> OnMain;
   // Every key and mouse-button change, before the driver's own keys act.
@@ -91,6 +104,18 @@ public:
   void PumpMessages();
   [[noreturn]] void RequestReset();
   void ToggleScreenMode();
+
+  // Plays the movie file in the board rectangle (left, top, width, height), frame by frame:
+  // each frame shows the picture due on the movie's clock (the platform's, so a headless run
+  // shows the same pictures every time) and presents the board, and the frame wait keeps
+  // window events, the mode keys and F12 working. The window in the background pauses it.
+  // Returns when the movie has ended; the board rectangle then shows what it showed before.
+  // A file that cannot be played raises FileError "Movie Error(REASON)"; does nothing unless
+  // UseMovie.
+  void PlayMovie(const std::string& path, int left, int top, int width, int height);
+  bool MoviePlaying() const { return moviePlaying_; }
+  // Where the playing movie is shown; empty when none plays.
+  TRect MovieRect() const { return movieRect_; }
 
   // The idle loop: runs OnMain (then WaitFrame) until the application terminates.
   // Returns the exit status: 0 normal end, 1 after a fatal error.
@@ -139,6 +164,9 @@ private:
   bool active_ = true;
   int64_t frameSlot_ = 0;
   TFrameObserver* observer_ = nullptr;
+  bool moviePlaying_ = false;
+  TRect movieRect_{};
+  platform::AudioEngine* movieAudio_ = nullptr;  // while a movie's sound plays
 };
 
 }  // namespace kestel

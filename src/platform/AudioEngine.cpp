@@ -253,6 +253,8 @@ struct AudioEngine::Impl {
   std::unique_ptr<AudioSynth> synth;
   bool midiTried = false;
   bool outputOpen = false;
+  bool streaming = false;
+  bool outputForStream = false;  // the stream opened the output and closes it
   bool noDeviceWarned = false;
   bool useDummyDriver = false;
   SDL_AudioDeviceID device = 0;
@@ -330,6 +332,9 @@ void AudioEngine::Shutdown() {
   d_->mixer.Apply(c);
   c.kind = AudioCommandKind::StopSounds;
   d_->mixer.Apply(c);
+  c.kind = AudioCommandKind::StopStream;
+  d_->mixer.Apply(c);
+  d_->streaming = d_->outputForStream = false;
   c.kind = AudioCommandKind::SetSynth;
   c.synth = nullptr;
   d_->mixer.Apply(c);
@@ -444,6 +449,37 @@ void AudioEngine::SetMusicBalance(int balance) {
 bool AudioEngine::MusicPlaying() { return d_->Current().musicPlaying; }
 bool AudioEngine::MusicLooping() { return d_->Current().musicLooping; }
 int32_t AudioEngine::MidiTick() { return static_cast<int32_t>(d_->Current().midiTick); }
+
+void AudioEngine::StartStream(std::shared_ptr<AudioStream> stream, uint32_t nowMs) {
+  if (!stream) return;
+  if (!d_->streaming) {
+    d_->outputForStream = !d_->outputOpen;
+    OpenOutput(nowMs);
+  }
+  d_->streaming = true;
+  AudioCommand c;
+  c.kind = AudioCommandKind::StartStream;
+  c.stream = stream.get();
+  d_->Post(c, std::move(stream));
+}
+
+void AudioEngine::PauseStream(bool paused) {
+  if (!d_->streaming) return;
+  AudioCommand c;
+  c.kind = AudioCommandKind::PauseStream;
+  c.value = paused ? 1 : 0;
+  d_->Post(c);
+}
+
+void AudioEngine::StopStream() {
+  if (!d_->streaming) return;
+  AudioCommand c;
+  c.kind = AudioCommandKind::StopStream;
+  d_->Post(c);
+  d_->streaming = false;
+  if (d_->outputForStream) CloseOutput();
+  d_->outputForStream = false;
+}
 
 void AudioEngine::PlaySound(const std::string& path, int volume, int tempo, int balance) {
   if (NamesSilence(path)) return;

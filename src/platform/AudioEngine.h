@@ -63,6 +63,13 @@ public:
   bool MusicLooping();
   int32_t MidiTick();
 
+  // A stream of sound the game produces as it plays (a movie's), at SampleRate(). Starting one
+  // opens the output at `nowMs` when it is closed, and stopping it closes the output again then;
+  // a second start replaces the first stream.
+  void StartStream(std::shared_ptr<AudioStream> stream, uint32_t nowMs);
+  void PauseStream(bool paused);
+  void StopStream();
+
   void PlaySound(const std::string& path, int volume, int tempo, int balance);
   void StopSounds();
   // Keeps a decoded copy of the sound until as many cancels as reserves.

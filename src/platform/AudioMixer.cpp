@@ -102,6 +102,18 @@ void AudioMixer::Apply(const AudioCommand& c) {
           v.clip = nullptr;
         }
       break;
+    case AudioCommandKind::StartStream:
+      if (stream_) Release(stream_);
+      stream_ = c.stream;
+      streamPaused_ = false;
+      break;
+    case AudioCommandKind::StopStream:
+      if (stream_) Release(stream_);
+      stream_ = nullptr;
+      break;
+    case AudioCommandKind::PauseStream:
+      streamPaused_ = c.value != 0;
+      break;
     case AudioCommandKind::SetSynth:
       if (music_.song && synth_) synth_->AllNotesOff();
       synth_ = c.synth;
@@ -162,6 +174,36 @@ void AudioMixer::RenderBlock(float* out, int frames) {
   }
   for (Voice& v : voices_)
     if (v.clip) MixVoice(v, out, frames);
+  if (stream_ && !streamPaused_) stream_->MixInto(out, static_cast<size_t>(frames), 1.0f);
+}
+
+size_t AudioStream::Write(const float* samples, size_t frames) {
+  const size_t tail = tail_.load(std::memory_order_relaxed);
+  const size_t room = Capacity() - (tail - head_.load(std::memory_order_acquire));
+  const size_t n = std::min(frames, room);
+  for (size_t i = 0; i < n; ++i) {
+    const size_t at = 2 * ((tail + i) % Capacity());
+    ring_[at] = samples[2 * i];
+    ring_[at + 1] = samples[2 * i + 1];
+  }
+  tail_.store(tail + n, std::memory_order_release);
+  return n;
+}
+
+size_t AudioStream::MixInto(float* out, size_t frames, float gain) {
+  const size_t head = head_.load(std::memory_order_relaxed);
+  const size_t n = std::min(frames, tail_.load(std::memory_order_acquire) - head);
+  for (size_t i = 0; i < n; ++i) {
+    const size_t at = 2 * ((head + i) % Capacity());
+    out[2 * i] += ring_[at] * gain;
+    out[2 * i + 1] += ring_[at + 1] * gain;
+  }
+  head_.store(head + n, std::memory_order_release);
+  return n;
+}
+
+size_t AudioStream::Queued() const {
+  return tail_.load(std::memory_order_acquire) - head_.load(std::memory_order_acquire);
 }
 
 void AudioMixer::RenderWaveMusic(float* left, float* right, int frames) {

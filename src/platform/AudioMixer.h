@@ -15,8 +15,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/AudioMidi.h"
 #include "platform/AudioWave.h"
@@ -28,6 +30,22 @@ class AudioSynth;
 float VolumeGain(double volumePercent);
 void BalanceGains(int balance, float& left, float& right);
 int ClampTempo(int tempoPercent);
+
+// Sound the game thread produces as it goes (a movie's): interleaved stereo frames passed to the
+// mixer through a ring that neither side locks or allocates in. An empty ring plays silence.
+struct AudioStream : AudioResource {
+  explicit AudioStream(size_t capacityFrames) : ring_(2 * capacityFrames) {}
+  // Game thread: appends up to `frames` frames; returns how many fit.
+  size_t Write(const float* samples, size_t frames);
+  // Mixer: adds up to `frames` frames times `gain` into `out`; returns how many there were.
+  size_t MixInto(float* out, size_t frames, float gain);
+  size_t Queued() const;
+  size_t Capacity() const { return ring_.size() / 2; }
+
+private:
+  std::vector<float> ring_;
+  std::atomic<size_t> head_{0}, tail_{0};  // frames read and written in all
+};
 
 enum class AudioCommandKind : uint8_t {
   PlayMusicWave,  // clip; replaces the music, starting at full level
@@ -41,6 +59,9 @@ enum class AudioCommandKind : uint8_t {
   PlaySound,      // clip, value = volume, tempo, balance
   StopSounds,
   SetSynth,       // synth (may be null: MIDI then plays silently)
+  StartStream,    // stream; replaces the one playing
+  StopStream,
+  PauseStream,    // value: 1 holds the stream where it is, 0 lets it play on
 };
 
 struct AudioCommand {
@@ -48,6 +69,7 @@ struct AudioCommand {
   const AudioClip* clip = nullptr;
   const MidiSong* song = nullptr;
   AudioSynth* synth = nullptr;
+  AudioStream* stream = nullptr;
   int value = 0;
   int tempo = 100;
   int balance = 50;
@@ -109,6 +131,8 @@ private:
   void* context_;
   AudioSynth* synth_ = nullptr;
   Music music_;
+  AudioStream* stream_ = nullptr;
+  bool streamPaused_ = false;
   std::array<Voice, kVoices> voices_{};
   uint32_t serial_ = 0;
   std::array<float, kBlock> left_{}, right_{};

@@ -59,6 +59,7 @@ TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TCommandL
               [this](int id) { return Scene(id); }, [this] { Close(); }},
       exePath_(exePath) {
   Draw.SetFrameObserver(&Harness);
+  Draw.MovieSound = &Melvane;
   SaveData.Clock = [&platform] { return SaveTimeOf(platform.LocalTime()); };
   Seed = commandLine.seed ? *commandLine.seed
                           : static_cast<uint64_t>(
@@ -241,6 +242,11 @@ void TFormLcfGameMain::WireWorld() {
   SceneCalls = std::make_unique<TLcfSceneCalls>(Context);
   ScriptContext->Scenes = SceneCalls.get();
   ScriptContext->Teleport = &SaveData.Teleport;
+  ScriptContext->Screen = &SaveData.Screen;
+  ScriptContext->Pictures = &SaveData.Pictures;
+  ScriptContext->Audio = &Melvane;
+  ScriptContext->Draw = &Draw;
+  ScriptContext->Resources = &Resources;
   SaveData.Scripter.Attach(*ScriptContext);
   SaveData.BattleScripter.Attach(*ScriptContext);
   ScriptContext->Battle = dynamic_cast<TLcfBattleScene*>(ownScenes_[sidBattle].get());

@@ -108,7 +108,10 @@ void TLcfgMap::LoadCurrentMap(bool reset) {
   // kPlayerAnchorY) around this call (TLcfgParty), so the view goes by those anchors.
   SetScrollX(Player->X * kCellUnits - kPlayerAnchorX);
   SetScrollY(Player->Y * kCellUnits - kPlayerAnchorY);
-  // FIXME: the panorama reloads its picture and takes its offsets from the view here.
+  if (panorama_) {
+    panorama_->LoadPanorama();
+    ReseatPanorama();
+  }
   Events.Clear();
   for (int i = 0; i < unit.Events.Count(); ++i) Events.FindOrCreate(unit.Events.Items(i)->ID).Clear();
 }
@@ -198,9 +201,49 @@ int TLcfgMap::PanoramaSpeedY() const {
 }
 
 void TLcfgMap::SetPanoramaName(const std::string& name) {
-  // FIXME: when the name differs from the effective one the panorama reloads its picture and
-  // re-normalises its offsets, once it exists.
+  if (!context_.MapUnit) {
+    PanoramaNameOverride = name;
+    return;
+  }
+  // Whether a panorama is shown counts as much as its name: an override naming the picture the
+  // map unit names but does not show turns it on.
+  const bool usedBefore = UsesPanorama();
+  const std::string before = PanoramaName();
   PanoramaNameOverride = name;
+  if (panorama_ && (name != before || UsesPanorama() != usedBefore)) panorama_->LoadPanorama();
+}
+
+TPanoramaView TLcfgMap::PanoramaView() const {
+  TPanoramaView v;
+  if (!context_.MapUnit) return v;
+  v.Used = UsesPanorama();
+  v.Name = PanoramaName();
+  v.LoopX = PanoramaLoopsX();
+  v.LoopY = PanoramaLoopsY();
+  v.AutoX = PanoramaAutoX();
+  v.AutoY = PanoramaAutoY();
+  v.SpeedX = PanoramaSpeedX();
+  v.SpeedY = PanoramaSpeedY();
+  v.MapLoopsX = LoopsHorizontally();
+  v.MapLoopsY = LoopsVertically();
+  v.MapWidth = Width();
+  v.MapHeight = Height();
+  v.ViewX = ScrollX;
+  v.ViewY = ScrollY;
+  return v;
+}
+
+void TLcfgMap::AttachPanorama(TLcfgPanorama* panorama) {
+  if (panorama_) panorama_->SetMap(nullptr);
+  panorama_ = panorama;
+  if (panorama_) panorama_->SetMap(&panoramaLink_);
+}
+
+void TLcfgMap::ReseatPanorama() {
+  if (!panorama_) return;
+  panorama_->SetOffsetX(ScrollX);
+  panorama_->SetOffsetY(ScrollY);
+  panorama_->PlacePanorama();
 }
 
 bool TLcfgMap::LoopsHorizontally() const {
@@ -354,11 +397,16 @@ void TLcfgMap::DrawField(TVeliskBoard& board, const TFieldDrawState& state) {
   const int offsetX = viewX / 16 % 16, offsetY = viewY / 16 % 16;
   const TRect cells = Bounds(viewX / kCellUnits - 1, viewY / kCellUnits - 1, 22, 17);
   const TRuntimeTiles tiles(*this);
-  // FIXME: the panorama behind tiles that are not solid once the panorama exists.
   for (int row = 0; row < cells.Height(); ++row) {
     const int top = (row - 1) * 16 - offsetY;
     if (RowHiddenByMessage(state.CoveringMessage, top)) continue;
     const TRect line = Bounds(cells.Left, cells.Top + row, cells.Width(), 1);
+    // The panorama shows behind every lower tile that is not solid, and beyond the map's edge.
+    if (panorama_ && panorama_->Width() > 0) {
+      for (int col = 0; col < cells.Width(); ++col)
+        if (!picture_.ChipSet().IsSolidTile(LowerTileAt(cells.Left + col, cells.Top + row)))
+          panorama_->DrawPanoramaBlock(board, (col - 1) * 16 - offsetX, top, state.ShakeY, state.ShakeX);
+    }
     picture_.DrawTiles(board, tiles, line, -16 - offsetX, top, false, state.FrameCount);
   }
   for (const TDrawEntry& e : drawLists_[clBelow]) e.Character->Draw(board, state);

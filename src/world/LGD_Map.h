@@ -23,6 +23,7 @@
 #include "data/LD_Map.h"
 #include "data/LD_MapTree.h"
 #include "game/LGD_System.h"
+#include "presentation/LGD_Panorama.h"
 #include "presentation/MapPicture.h"
 #include "shell/HelperUtils.h"
 #include "world/LGD_Character.h"
@@ -93,7 +94,15 @@ public:
   int PanoramaSpeedX() const;
   bool PanoramaAutoY() const;
   int PanoramaSpeedY() const;
+  // Stores the override; the panorama reloads when that changes which picture is shown.
   void SetPanoramaName(const std::string& name);
+  // The panorama settings in force with the map's looping, size and view.
+  TPanoramaView PanoramaView() const;
+  // The panorama this map loads, reseats and draws behind its tiles (none: no panorama).
+  void AttachPanorama(TLcfgPanorama* panorama);
+  // The panorama's offsets from the view, then its place on the axes that do not loop (a map
+  // entered, or the party set down elsewhere on the same map).
+  void ReseatPanorama();
 
   bool LoopsHorizontally() const;
   bool LoopsVertically() const;
@@ -191,6 +200,16 @@ private:
   const TLcfChipSetItem* chipSet_ = nullptr;
   TLcfChipSetItem defaultChipSet_;
   TMapPicture picture_;
+  TLcfgPanorama* panorama_ = nullptr;
+  // The map as its panorama reads it.
+  class TPanoramaLink : public TPanoramaMap {
+  public:
+    explicit TPanoramaLink(const TLcfgMap& map) : map_(map) {}
+    TPanoramaView PanoramaView() const override { return map_.PanoramaView(); }
+
+  private:
+    const TLcfgMap& map_;
+  } panoramaLink_{*this};
 
   // A character to draw, ordered by layer, screen y, the player after others, screen x.
   struct TDrawEntry {

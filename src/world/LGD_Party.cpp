@@ -545,8 +545,7 @@ void TLcfgParty::SetPosition(int mapId, int x, int y) {
   if (mapId == oldMap) {
     map.SetScrollX(x * kCell - AnchorX);
     map.SetScrollY(y * kCell - AnchorY);
-    // FIXME: the panorama takes its offsets from the view again, then its parallax position,
-    // once it exists.
+    map.ReseatPanorama();
   } else {
     ResetStep();
     ArriveOnMap();

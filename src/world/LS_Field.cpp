@@ -50,9 +50,9 @@ void TLcfFieldScene::UpdateFrame() {
   message.Update();
   if (save.Party.TickTimer()) save.Map.RefreshAllEvents();
   save.Screen.UpdateScreen();
-  // FIXME: the pictures move on here once they exist.
+  save.Pictures.UpdatePictures();
   save.Scripter.RunMapFrame();
-  // FIXME: the panorama scrolls by itself here once it exists.
+  save.Panorama.UpdatePanorama();
   PerformTeleport();
   if (message.CloseState == 7) MustDraw = true;
   if (Game.System.SceneId != sidField) {
@@ -79,10 +79,11 @@ void TLcfFieldScene::Draw() {
   state.FrameCount = static_cast<int>(Game.System.FrameCount);
   state.CoveringMessage = message.IsShownOpaque() ? int{message.Position()} : -1;
   save.Screen.ApplyScreenColors(save.Map.Picture().ChipSet().Sheet());
+  save.Screen.ApplyScreenColors(save.Panorama.Sheet());
   save.Map.DrawField(*board, state);
   save.Screen.DrawWeather(*board);
   save.Screen.DrawMapAnimation(*board);
-  // FIXME: the pictures draw here once they exist.
+  save.Pictures.DrawPictures(*board);
   message.Draw();
   DrawTimer(*board);
 }
@@ -119,7 +120,7 @@ void TLcfFieldScene::PerformTeleport() {
     save.Player.SetPosition(TargetMap, TargetX, TargetY);
     if (save.Player.MapId != oldMap) {
       save.Screen.SetScreenFlash(0, 0, 0, 0, 0);
-      // FIXME: every picture is erased here once pictures exist.
+      save.Pictures.EraseAllPictures();
       save.Screen.AnimationPlaying = 0;
     }
     if (black) save.Player.ResetStep();

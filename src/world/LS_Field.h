@@ -44,6 +44,8 @@ public:
   void StartBattle(const TBattleSetup& setup) override;
   // What the interpreter asks.
   bool VehicleInTransition() const override;
+  void FieldEraseScreen(int transition) override { EraseScreen(transition); }
+  void FieldShowScreen(int transition) override { ShowScreen(transition); }
 
   bool TeleportPending = false;
   int TargetMap = 0, TargetX = 0, TargetY = 0;

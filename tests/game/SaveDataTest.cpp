@@ -113,9 +113,8 @@ TEST_F(SaveFixture, ReadOnlyExecutableSavesUnderDocumentsInAFolderNamedLikeTheGa
   EXPECT_TRUE(Save().LoadHeader(3));
 }
 
-TEST_F(SaveFixture, WritesFifteenSectionsInOrderAndKeptSectionsSurviveALoadAndASave) {
-  const std::vector<uint8_t> actors = {0x01, 0x05, 0x01, 0x02, 0x03, 0x04, 0x05, 0x00};
-  Save().File().SetKept(ssPanorama, actors);
+TEST_F(SaveFixture, WritesFifteenSectionsInOrderAndTheySurviveALoadAndASave) {
+  Save().Teleport.AddTarget(3, 4, 5, false, 0);
   // The player's section records the database as it is: the common events are taken over.
   Save().File().SetKept(ssCommonEvents, {0x02, 0x00});
   root->System.SetSwitch(4, true);
@@ -129,12 +128,13 @@ TEST_F(SaveFixture, WritesFifteenSectionsInOrderAndKeptSectionsSurviveALoadAndAS
 
   Save().ResetGame();
   EXPECT_EQ(root->System.Switch(4), 0);
-  EXPECT_EQ(Save().File().Kept(ssPanorama), std::vector<uint8_t>{0});
+  EXPECT_EQ(Save().Teleport.TargetCount(), 0);
   ASSERT_TRUE(Save().LoadSlot(2));
   EXPECT_EQ(root->System.Switch(4), 1);
   EXPECT_EQ(root->System.Variable(2), -7);
   EXPECT_EQ(Save().Header.SaveTime, 45000.25);
-  EXPECT_EQ(Save().File().Kept(ssPanorama), actors);
+  ASSERT_EQ(Save().Teleport.TargetCount(), 1);
+  EXPECT_EQ(Save().Teleport.EntryAt(1)->MapId, 3);
   EXPECT_EQ(Save().File().Kept(ssCommonEvents), (std::vector<uint8_t>{0x02, 0x00}));
 
   Save().SaveSlot(2);
@@ -164,19 +164,17 @@ TEST_F(SaveFixture, CommonEventsSavedAgainstAnotherDatabaseEditStartReset) {
 
 TEST_F(SaveFixture, SectionsInAnyOrderAndUnknownSectionsSkipped) {
   const std::vector<uint8_t> system = SystemBytes(9);
-  WriteSlot(4, SaveBytes({{120, {0xde, 0xad}}, {101, system}, {112, {0x07}}, {100, HeaderBytes(12.5, "Ria")}}));
+  WriteSlot(4, SaveBytes({{120, {0xde, 0xad}}, {101, system}, {100, HeaderBytes(12.5, "Ria")}}));
 
   // A header read takes the header and nothing else, wherever it stands.
   ASSERT_TRUE(Save().LoadHeader(4));
   EXPECT_EQ(Save().Header.LeaderName, "Ria");
   EXPECT_EQ(Save().Header.SaveTime, 12.5);
   EXPECT_EQ(root->System.Switch(9), 0);
-  EXPECT_EQ(Save().File().Kept(ssPanorama), std::vector<uint8_t>{0});
 
   ASSERT_TRUE(Save().LoadSlot(4));
   EXPECT_EQ(Save().Header.LeaderName, "Ria");
   EXPECT_EQ(root->System.Switch(9), 1);
-  EXPECT_EQ(Save().File().Kept(ssPanorama), std::vector<uint8_t>{0x07});
 }
 
 TEST_F(SaveFixture, FileEndingAfterTheHeaderLoadsItInBothModes) {

@@ -43,9 +43,13 @@ struct TestField : TFieldSceneHooks {
   bool pending = false;
   std::array<int, 3> target{};
   int transfers = 0;
+  void FieldEraseScreen(int transition) override { screenChanges.push_back(-1000 - transition); }
+  void FieldShowScreen(int transition) override { screenChanges.push_back(transition); }
   int rests = 0;
   bool transition = false;
   int deathChecks = 0;
+  // Shown screens by transition, erased ones as -1000 - transition.
+  std::vector<int> screenChanges;
 };
 
 struct TestCommonEvents : TCommonEventStarts {

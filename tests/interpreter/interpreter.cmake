@@ -5,4 +5,5 @@ kestel_test(test_interpreter interpreter
     ${CMAKE_CURRENT_LIST_DIR}/FieldOutcomeTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/BattleCommandsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/MoveCommandsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ScreenCommandsTest.cpp
   DEPS kestel_engine)

@@ -294,6 +294,29 @@ TEST_F(AudioEngineTest, MissingAndDamagedFilesAreIgnoredWithAWarning) {
   }
 }
 
+TEST_F(AudioEngineTest, AStreamPlaysWhatTheGameWritesHoldsWhenPausedAndIsLetGo) {
+  auto engine = Offline(warnings);
+  auto stream = std::make_shared<AudioStream>(1000);
+  std::vector<float> ramp(2 * 1500);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i / 2) / 2000.0f;
+  EXPECT_EQ(stream->Write(ramp.data(), 1500), 1000u) << "only what fits";
+  engine->StartStream(stream, 0);
+  std::vector<float> out = engine->RenderMs(10);  // 441 frames
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_EQ(out[2 * 440 + 1], 440 / 2000.0f);
+  engine->PauseStream(true);
+  out = engine->RenderMs(10);
+  EXPECT_EQ(Rms(out, 0), 0.0) << "held";
+  EXPECT_EQ(stream->Queued(), 1000u - 441);
+  engine->PauseStream(false);
+  out = engine->RenderMs(20);  // 882 frames: the rest, then silence
+  EXPECT_EQ(out[0], 441 / 2000.0f);
+  EXPECT_EQ(out[2 * 600], 0.0f);
+  EXPECT_EQ(engine->LentResources(), 1u);
+  engine->StopStream();
+  EXPECT_EQ(engine->LentResources(), 0u);
+}
+
 TEST_F(AudioEngineTest, DeviceOutputRunsOnTheAudioThread) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   AudioOptions options;

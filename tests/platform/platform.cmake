@@ -1,3 +1,6 @@
 kestel_test(test_platform_screen platform
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScreenFitTest.cpp
   DEPS kestel_platform)
+kestel_test(test_platform_movie platform
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MovieTest.cpp
+  DEPS kestel_platform)

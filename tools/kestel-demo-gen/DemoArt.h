@@ -23,6 +23,9 @@ std::map<std::string, DemoPicture> PaintFaceSets(const DemoPalette& pal);
 DemoPicture PaintTitle(const DemoPalette& pal, const std::string& title);
 DemoPicture PaintGameOver(const DemoPalette& pal);
 DemoPicture PaintPanorama(const DemoPalette& pal);
+DemoPicture PaintLakePanorama(const DemoPalette& pal);
+// Pictures for the "Picture" folder by file name ("Lantern").
+std::map<std::string, DemoPicture> PaintPictures(const DemoPalette& pal);
 std::map<std::string, DemoPicture> PaintBackdrops(const DemoPalette& pal);
 std::map<std::string, DemoPicture> PaintMonsters(const DemoPalette& pal);
 std::map<std::string, DemoPicture> PaintBattleSheets(const DemoPalette& pal);

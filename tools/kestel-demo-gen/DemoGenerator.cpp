@@ -5,6 +5,7 @@
 #include "DemoArt.h"
 #include "DemoChipset.h"
 #include "DemoContent.h"
+#include "DemoMovie.h"
 #include "DemoMusic.h"
 #include "DemoSound.h"
 #include "DemoText.h"
@@ -51,6 +52,9 @@ FileSet BuildDemo(const std::string& sourceDir) {
   files["Title/Title.png"] = Png(PaintTitle(pal, "The Amber Lantern"), pal);
   files["GameOver/GameOver.png"] = Png(PaintGameOver(pal), pal);
   files["Panorama/Sky.png"] = Png(PaintPanorama(pal), pal);
+  files["Panorama/Lake.png"] = Png(PaintLakePanorama(pal), pal);
+  for (const auto& [name, pic] : PaintPictures(pal)) files["Picture/" + name + ".png"] = Png(pic, pal);
+  files["Movie/Lantern.avi"] = MakeLanternMovie(pal);
   for (const auto& [name, pic] : PaintBackdrops(pal)) files["Backdrop/" + name + ".png"] = Png(pic, pal);
   for (const auto& [name, pic] : PaintMonsters(pal)) files["Monster/" + name + ".png"] = Png(pic, pal);
   for (const auto& [name, pic] : PaintBattleSheets(pal)) files["Battle/" + name + ".png"] = Png(pic, pal);

@@ -1,0 +1,93 @@
+// Pictures per frame against one plain copy of a 320 x 240 board: forty 64 x 48 pictures over a
+// full screen, each magnified, turning and toned (half of them half transparent), updated and
+// drawn as the field does every frame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "common/CodePage.h"
+#include "common/Random.h"
+#include "data/DataBaseObj.h"
+#include "game/LGD_System.h"
+#include "kit/VeliskPng.h"
+#include "platform/HeadlessPlatform.h"
+#include "presentation/LGD_Picture.h"
+#include "presentation/LGD_Screen.h"
+
+namespace {
+
+using namespace kestel;
+
+TVeliskBoard FullScreen() {
+  TVeliskBoard board(320, 240);
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) board.Scanline(y)[x] = Rgb565(x * 4 / 5, y, (x + y) / 3);
+  return board;
+}
+
+// A folder with one picture "Orb": a ring of colours on a see-through ground.
+std::string PictureFolder() {
+  const std::string folder = (std::filesystem::temp_directory_path() / "kestel-bench-pictures/").string();
+  std::filesystem::create_directories(folder + "Picture");
+  constexpr int w = 64, h = 48;
+  std::vector<uint8_t> px(w * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int dx = x - w / 2, dy = y - h / 2, r = dx * dx + dy * dy;
+      px[y * w + x] = r < 22 * 22 ? static_cast<uint8_t>(1 + (x + y) % 200) : 0;
+    }
+  std::vector<uint8_t> palette(768);
+  for (int i = 0; i < 256; ++i) {
+    palette[3 * i] = static_cast<uint8_t>(i * 5);
+    palette[3 * i + 1] = static_cast<uint8_t>(255 - i);
+    palette[3 * i + 2] = static_cast<uint8_t>(i * 3);
+  }
+  SaveIndexedPng(folder + "Picture/Orb.png", w, h, px, palette);
+  return folder;
+}
+
+struct TPictureScene : TScreenTargets {
+  TScreenTarget* FindScreenTarget(int) override { return nullptr; }
+
+  platform::HeadlessPlatform Platform;
+  TMelvane Audio{Platform};
+  TVeliskDraw Draw{Platform};
+  TResourceFinder Resources{PictureFolder(), ""};
+  TCodePage CodePage{932};
+  TLcfSystemGraphic SystemGraphic{Resources, CodePage, TFontFiles{}};
+  std::unique_ptr<TLcfGameDatabase> Database = std::make_unique<TLcfGameDatabase>();
+  TLcfgSystem System{Database, Audio, Resources, SystemGraphic, Draw};
+  Random Rng{1};
+  TLcfgScreen Screen{Database, Resources, System, Rng, *this};
+  // A game has twenty; forty are two lists of them.
+  TLcfgPicture Lists[2]{{Resources, Screen}, {Resources, Screen}};
+};
+
+void BM_FortyPicturesFrame(benchmark::State& state) {
+  TPictureScene s;
+  s.Screen.Clear();
+  s.Screen.SetScreenFlash(31, 20, 0, 8, 100000);
+  for (int k = 0; k < 2 * TLcfgPicture::kCount; ++k) {
+    TPictureLook look;
+    look.Magnification = 150;
+    look.Transparency = k % 2 ? 50 : 0;
+    look.Red = 80, look.Green = 110, look.Blue = 90, look.Saturation = 60;
+    look.Effect = TPictureEffect::Rotation;
+    look.EffectStrength = 3 + k % 5;
+    TLcfgPictureItem& p = s.Lists[k / TLcfgPicture::kCount].Get(k % TLcfgPicture::kCount + 1);
+    p.ShowPicture("Orb", 20 + (k % 8) * 40, 24 + (k / 8) * 48, false, true, look);
+    p.Angle = k * 13;
+  }
+  TVeliskBoard board = FullScreen();
+  for (auto _ : state) {
+    for (TLcfgPicture& list : s.Lists) {
+      list.UpdatePictures();
+      list.DrawPictures(board);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FortyPicturesFrame);
+
+}  // namespace
