@@ -7,7 +7,9 @@
 #include "DemoContent.h"
 #include "DemoGenerator.h"
 #include "DemoScript.h"
+#include "common/ByteReader.h"
 #include "common/Error.h"
+#include "data/LD_Map.h"
 
 namespace kestel::demo {
 namespace {
@@ -165,6 +167,35 @@ TEST_F(DemoBuild, HasEveryPartOfTheGame) {
   const std::string text(ini.begin(), ini.end());
   EXPECT_NE(text.find("FullPackageFlag=1"), std::string::npos);
   EXPECT_NE(text.find("CodePage=1252"), std::string::npos);
+}
+
+// People and objects must block the player: on a lower layer the player walks onto Lira and
+// talks to her from her own cell. A tile page keeps the layer it names or lies below.
+TEST_F(DemoBuild, CharacterPagesStandOnThePlayersLayer) {
+  struct Case {
+    const char* map;
+    const char* event;
+    int page;
+    uint8_t layer;
+  };
+  const Case cases[] = {
+      {"Map0002.lmu", "Lira", 0, 1},        {"Map0001.lmu", "Merchant Tobin", 0, 1},
+      {"Map0001.lmu", "Chest", 1, 1},       {"Map0001.lmu", "Lamp", 0, 0},
+      {"Map0001.lmu", "Lamp", 1, 2},        {"Map0001.lmu", "Road South", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.map) + " " + c.event);
+    TLcfMap map(1);
+    TByteReader in(files_->at(c.map));
+    map.LoadFile(in);
+    const TLcfEventPageItem* page = nullptr;
+    for (int i = 0; i < map.Events.Count() && !page; ++i) {
+      auto* event = static_cast<TLcfEventItem*>(map.Events.Items(i));
+      if (event->Name == c.event) page = static_cast<TLcfEventPageItem*>(event->Pages.Items(c.page));
+    }
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Layer, c.layer);
+  }
 }
 
 TEST_F(DemoBuild, DataFilesSurviveDumpAndBuild) {

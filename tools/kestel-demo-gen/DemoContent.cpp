@@ -185,9 +185,12 @@ uint8_t Word(const std::string& what, const std::string& w, const std::string& w
   return it->second;
 }
 
-// Fills a page from its property lines and script.
+// Fills a page from its property lines and script. A page with a character graphic stands on
+// the player's layer unless it says otherwise, so people and chests block the way and are
+// talked to from beside them rather than walked over.
 void ParsePage(TLcfEventPageItem& page, const std::vector<SourceLine>& body, const Symbols& sym,
                const ChipsetDef& chipset) {
+  bool layerGiven = false;
   for (size_t i = 0; i < body.size(); ++i) {
     const SourceLine& l = body[i];
     auto t = Tokenize(l.text, l.where);
@@ -220,6 +223,7 @@ void ParsePage(TLcfEventPageItem& page, const std::vector<SourceLine>& body, con
       page.CharSetIndex = ToInt(arg(2), l.where);
       if (t.size() > 3) page.Direction = Word("dir", t[3].text, l.where);
       if (t.size() > 4) page.Pattern = ToInt(t[4].text, l.where);
+      if (!layerGiven) page.Layer = Word("layer", "same", l.where);
     } else if (k == "tile") {
       const TileSlot* s = chipset.Find(arg(1));
       if (!s || s->kind != SlotKind::Upper) throw Error(l.where + ": '" + arg(1) + "' is not an upper tile");
@@ -240,6 +244,7 @@ void ParsePage(TLcfEventPageItem& page, const std::vector<SourceLine>& body, con
       page.Trigger = Word("trigger", arg(1), l.where);
     } else if (k == "layer") {
       page.Layer = Word("layer", arg(1), l.where);
+      layerGiven = true;
     } else if (k == "anim") {
       page.AnimType = Word("anim", arg(1), l.where);
     } else if (k == "speed") {
