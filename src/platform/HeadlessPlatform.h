@@ -2,6 +2,8 @@
 // when the game sleeps or waits, so a run with the same seed and input repeats frame by frame.
 #pragma once
 
+#include <ctime>
+
 #include "platform/Platform.h"
 
 namespace kestel::platform {
@@ -10,12 +12,13 @@ class HeadlessPlatform : public Platform {
 public:
   bool Headless() const override { return true; }
   uint32_t Ticks() override { return clock_; }
-  // 1 January 2000, 12:00:00.
+  // 1 January 2000, 12:00:00, moved on by the virtual clock: runs repeat exactly, and of two
+  // saves made seconds apart the later one has the later time, as the load screen expects.
   std::tm LocalTime() override {
+    constexpr std::time_t kStart = 946728000;  // 2000-01-01 12:00:00 UTC
+    const std::time_t now = kStart + static_cast<std::time_t>(clock_ / 1000);
     std::tm t{};
-    t.tm_year = 100;
-    t.tm_mday = 1;
-    t.tm_hour = 12;
+    gmtime_r(&now, &t);
     return t;
   }
   void Sleep(uint32_t ms) override { clock_ += ms; }

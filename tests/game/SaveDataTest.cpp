@@ -404,14 +404,25 @@ TEST_F(SaveFixture, SectionTableBindsEachBuiltObjectInFileOrder) {
   EXPECT_EQ(FindSaveSection(115), nullptr);
 }
 
-TEST_F(SaveFixture, HeadlessSavesStampTheFixedMoment) {
+// Headless saves are stamped from noon on 1 January 2000 by the virtual clock, so runs repeat
+// and the load screen can still tell the later of two saves.
+TEST_F(SaveFixture, HeadlessSavesStampTheVirtualClock) {
   auto fresh = std::make_unique<TFormLcfGameMain>(platform, TCommandLine{}, game.Path(), "/usr/bin/kestel");
   ASSERT_TRUE(fresh->CheckEntry());
   fresh->FormCreate();
   fresh->FormShow();
+  platform.SetTicks(0);
   fresh->SaveData.SaveSlot(4);
   ASSERT_TRUE(fresh->SaveData.LoadHeader(4));
   EXPECT_DOUBLE_EQ(fresh->SaveData.Header.SaveTime, 36526.5);  // 1 January 2000, noon
+  platform.SetTicks(90 * 1000 + 999);  // 90.999 seconds: whole seconds only
+  fresh->SaveData.SaveSlot(5);
+  ASSERT_TRUE(fresh->SaveData.LoadHeader(5));
+  EXPECT_DOUBLE_EQ(fresh->SaveData.Header.SaveTime, 36526.5 + 90.0 / 86400.0);
+  platform.SetTicks(13 * 3600 * 1000);  // past midnight: the next day
+  fresh->SaveData.SaveSlot(6);
+  ASSERT_TRUE(fresh->SaveData.LoadHeader(6));
+  EXPECT_DOUBLE_EQ(fresh->SaveData.Header.SaveTime, 36527.0 + 1.0 / 24.0);
 }
 
 TEST(SaveTime, DaysSinceTheLastDaysOf1899InLocalTime) {
