@@ -132,7 +132,9 @@ const TConditionRow* FindCondition(int32_t kind) {
 // The script a call names, and the event its frame belongs to.
 const TLcfEventScriptList& CalledScript(const TCommandStep& step, int32_t& eventId) {
   const TLcfEventScriptLine& line = step.Line;
-  eventId = 0;
+  // A common event called by a map event acts for it: "this event" inside it (a chest's own
+  // move route, erasing it) is the caller, not a missing event 0 that would end the game.
+  eventId = step.Frame.EventId;
   if (line.Param(0) == csCommonEvent) return Database(step).CommonEvents.Get(line.Param(1)).Script;
   int32_t id, page;
   if (line.Param(0) == csMapEvent) {

@@ -134,6 +134,24 @@ TEST_F(ScripterTest, CalledScriptsRunOnTopAndReturnToTheNextLine) {
   }
 }
 
+TEST_F(ScripterTest, ACommonEventCalledByAMapEventActsForThatEvent) {
+  TLcfCommonEventItem& common = database->CommonEvents.Get(1);
+  common.Script = Script({Line(Wait, 0, {1}), Line(EraseEvent)});
+  TLcfEventItem& e = AddEvent(2, 2);
+  e.Pages.Items(0)->Script = Script({Line(CallEvent, 0, {0, 1})});
+  Load();
+  scripter.StartScript(1, Event(1).ActivePage()->Script);
+  scripter.RunMapFrame();
+  ASSERT_EQ(scripter.Stack.Count(), 2);
+  EXPECT_EQ(scripter.Top()->EventId, 1);
+  for (int frame = 0; frame < 6; ++frame) scripter.RunMapFrame();
+  EXPECT_FALSE(Event(1).Active);
+  // Called from a script of no event, it has none.
+  Run(Script({Line(CallEvent, 0, {0, 1})}));
+  ASSERT_EQ(scripter.Stack.Count(), 2);
+  EXPECT_EQ(scripter.Top()->EventId, 0);
+}
+
 TEST_F(ScripterTest, RecursionFailsOnceTheStackPassesTheLimit) {
   TLcfEventItem& e = AddEvent(2, 2);
   e.Pages.Items(0)->Script = Script({Line(CallEvent, 0, {1, 10005, 1})});
