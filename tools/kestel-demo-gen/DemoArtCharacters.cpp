@@ -292,6 +292,27 @@ struct Doll {
       if ((frame + dir) % 3 == 0) f.Set(9, 9, pal("white")), f.Set(16, 13, pal("white"));
     });
   }
+  // The river boat: a wooden hull seen from the side (left, right) or from its ends (up, down),
+  // rocking on the water from frame to frame.
+  void Boat(DemoPicture& sheet, int index) const {
+    PaintCells(sheet, index, [&](DemoPicture& f, int dir, int frame) {
+      const int lift = frame == 1 ? 0 : 1;
+      const bool side = dir == kLeft || dir == kRight;
+      const int half = side ? 11 : 6;     // half the hull's width at the gunwale
+      const int top = side ? 20 : 14;     // the gunwale
+      for (int y = top; y < 30; ++y) {
+        const int in = side ? (y - top) / 2 : (y - top) / 4;  // the hull narrows to the keel
+        f.Fill(12 - half + in, y - lift, 2 * (half - in), 1, C("wood", y == top ? 6 : y < top + 3 ? 4 : 3));
+      }
+      // Inside the hull: the dark boards and a seat.
+      f.Fill(13 - half, top + 1 - lift, 2 * half - 2, 2, C("wood", 1));
+      f.Fill(side ? 10 : 8, top + 1 - lift, side ? 4 : 8, 1, C("wood", 5));
+      // An oar resting over the side, toward the viewer.
+      if (side) f.Fill(dir == kLeft ? 15 : 4, top + 2 - lift, 5, 1, C("wood", 6));
+      FillEllipse(f, 12, 30, half, 1, C("water", 3));
+      Outline(f, 0, 0, 24, 32, C("grey", 0));
+    });
+  }
   // The amber lantern on a little stand.
   void Lantern(DemoPicture& sheet, int index) const {
     PaintCells(sheet, index, [&](DemoPicture& f, int dir, int frame) {
@@ -378,6 +399,7 @@ std::map<std::string, DemoPicture> PaintCharSets(const DemoPalette& pal) {
   doll.Door(objects, 1);
   doll.Crystal(objects, 2);
   doll.Lantern(objects, 3);
+  doll.Boat(objects, 4);
   sets["Heroes"] = heroes;
   sets["Villagers"] = villagers;
   sets["Objects"] = objects;

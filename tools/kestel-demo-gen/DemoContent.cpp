@@ -441,6 +441,14 @@ void BuildSystem(const std::vector<SourceLine>& lines, const Symbols& sym, TLcfS
       uint8_t* f[] = {&s.TeleportEraseTransition, &s.TeleportShowTransition, &s.BattleStartEraseTransition,
                       &s.BattleStartShowTransition, &s.BattleEndEraseTransition, &s.BattleEndShowTransition};
       for (int i = 0; i < 6; ++i) *f[i] = uint8_t(ToInt(t[i + 1].text, l.where));
+    } else if (k == "boat-graphic" || k == "ship-graphic" || k == "airship-graphic") {
+      // boat-graphic CHARSET INDEX
+      if (t.size() != 3) throw Error(l.where + ": " + k + " CHARSET INDEX");
+      std::string TLcfSystem::*names[] = {&TLcfSystem::BoatCharSet, &TLcfSystem::ShipCharSet, &TLcfSystem::AirshipCharSet};
+      int32_t TLcfSystem::*indices[] = {&TLcfSystem::BoatIndex, &TLcfSystem::ShipIndex, &TLcfSystem::AirshipIndex};
+      const int which = k[0] == 'b' ? 0 : k[0] == 's' ? 1 : 2;
+      s.*names[which] = v;
+      s.*indices[which] = ToInt(t[2].text, l.where);
     } else if (k == "test-party") {
       // test-party ACTOR LEVEL [WEAPON SHIELD ARMOUR HELMET ACCESSORY]
       auto& m = s.TestPlayers.Add();
