@@ -176,5 +176,25 @@ TEST(Replay, EveryRowMatchesItsPictureAndSound) {
   }
 }
 
+// A save made from the menu and loaded through the title's Continue brings back the picture the
+// game showed when the menu closed, at the same point of its animations. The rows hold the
+// pictures; this keeps an update from quietly giving the two sides different hashes.
+TEST(Replay, ALoadedSaveShowsThePictureOfTheSavedGame) {
+  const std::vector<TReplayRow> rows = ParseReplayRows(ReadText(kRowsFile), kRowsFile);
+  auto hashAt = [&](int64_t frame) {
+    for (const TReplayRow& row : rows)
+      if (row.input == "inn-save.txt" && row.frame == frame) return row.hash;
+    ADD_FAILURE() << "rows.txt has no inn-save.txt row at frame " << frame;
+    return std::string();
+  };
+  // The menu closed after saving at 2600 and the field is fully back at 2614; the load ends at
+  // 2902. Eight frames later in both the save crystal's animation turns.
+  for (const auto& [closed, loaded] : {std::pair<int64_t, int64_t>{2614, 2902}, {2622, 2910}}) {
+    SCOPED_TRACE(std::to_string(closed) + " and " + std::to_string(loaded));
+    EXPECT_FALSE(hashAt(closed).empty());
+    EXPECT_EQ(hashAt(closed), hashAt(loaded));
+  }
+}
+
 }  // namespace
 }  // namespace kestel::testing
