@@ -293,7 +293,8 @@ TEST_F(ProgramFixture, F8WritesTheScreenIntoThePicturesFolder) {
                   "HOME=" + home.File("").substr(0, home.Path().size() - 1)),
               0)
         << Output();
-    const std::string path = c.folder + "demo-20000101-120000.png";  // the headless clock
+    // The headless clock: noon on 1 January 2000 and the 2.5 seconds of 150 frames.
+    const std::string path = c.folder + "demo-20000101-120002.png";
     EXPECT_NE(Errors().find("kestel: screenshot saved to " + path), std::string::npos) << Errors();
     ASSERT_TRUE(FileExists(path)) << path;
     const TVeliskBitmap shot = LoadImageFile(path);

@@ -9,7 +9,9 @@
 #include "DemoScript.h"
 #include "common/ByteReader.h"
 #include "common/Error.h"
+#include "data/DataBaseObj.h"
 #include "data/LD_Map.h"
+#include "data/LD_MapTree.h"
 
 namespace kestel::demo {
 namespace {
@@ -196,6 +198,33 @@ TEST_F(DemoBuild, CharacterPagesStandOnThePlayersLayer) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->Layer, c.layer);
   }
+}
+
+// A vehicle standing on a map is drawn from the system's graphic for it; without one the boat
+// on the river was invisible and carried the hero unseen.
+TEST_F(DemoBuild, EveryPlacedVehicleHasAGraphic) {
+  TLcfGameDatabase db;
+  TByteReader data(files_->at("KESTEL.ldb"));
+  db.LoadFromStream(data);
+  TLcfMapIndex tree;
+  TByteReader index(files_->at("KESTEL.lmt"));
+  tree.LoadFile(index);
+  const TLcfMapStartPosition& start = tree.StartPosition;
+  const struct {
+    const char* name;
+    int32_t map;
+    const std::string& charSet;
+  } vehicles[] = {{"boat", start.BoatMapID, db.System.BoatCharSet},
+                  {"ship", start.ShipMapID, db.System.ShipCharSet},
+                  {"airship", start.AirshipMapID, db.System.AirshipCharSet}};
+  int placed = 0;
+  for (const auto& v : vehicles) {
+    if (v.map <= 0) continue;
+    ++placed;
+    EXPECT_FALSE(v.charSet.empty()) << v.name;
+    EXPECT_TRUE(files_->count("CharSet/" + v.charSet + ".png")) << v.name << ": " << v.charSet;
+  }
+  EXPECT_GE(placed, 1);
 }
 
 TEST_F(DemoBuild, DataFilesSurviveDumpAndBuild) {
