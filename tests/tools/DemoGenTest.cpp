@@ -120,6 +120,29 @@ TEST(DemoScript, CompilesStructuresWithIndents) {
   EXPECT_EQ(lines[10].Code, 0);
 }
 
+TEST(DemoScript, TimerCommandsAndBranch) {
+  Symbols s;
+  std::vector<SourceLine> src = {
+      {"timer set 15", "t:1", 0},
+      {"timer start shown", "t:2", 0},
+      {"if timer <= 3", "t:3", 0},
+      {"  timer stop", "t:4", 2},
+      {"end", "t:5", 0},
+      {"timer start battle", "t:6", 0},
+  };
+  const auto lines = CompileScript(src, s);
+  ASSERT_EQ(lines.size(), 7u);
+  // Set from a constant, start shown but paused in battle, stop.
+  EXPECT_EQ(lines[0].Code, 10230);
+  EXPECT_EQ(lines[0].Params, (std::vector<int32_t>{0, 0, 15, 0, 0}));
+  EXPECT_EQ(lines[1].Params, (std::vector<int32_t>{1, 0, 0, 1, 0}));
+  EXPECT_EQ(lines[2].Code, 12010);
+  EXPECT_EQ(lines[2].Params, (std::vector<int32_t>{2, 3, 1}));
+  EXPECT_EQ(lines[3].Params, (std::vector<int32_t>{2, 0, 0, 0, 0}));
+  EXPECT_EQ(lines[3].Indent, 1);
+  EXPECT_EQ(lines[5].Params, (std::vector<int32_t>{1, 0, 0, 0, 1}));
+}
+
 TEST(DemoScript, ErrorsNameTheLine) {
   Symbols s;
   auto fails = [&](const std::string& text) {
@@ -132,6 +155,7 @@ TEST(DemoScript, ErrorsNameTheLine) {
   };
   EXPECT_TRUE(fails("switch nowhere on"));
   EXPECT_TRUE(fails("frobnicate 1"));
+  EXPECT_TRUE(fails("timer start hidden"));
   EXPECT_TRUE(fails("when \"x\""));
   EXPECT_TRUE(fails("if gold >= 5"));  // never closed
   EXPECT_TRUE(fails("say \"caf\xe2\x82\xac \xe2\x98\x83\""));  // a snowman is not in code page 1252
@@ -180,7 +204,7 @@ TEST_F(DemoBuild, DataFilesSurviveDumpAndBuild) {
     const std::vector<uint8_t> rebuilt = BuildFile(json::Parse(json::Write(dump.Value)), cp);
     EXPECT_TRUE(rebuilt == bytes) << name;
   }
-  EXPECT_EQ(checked, 6);
+  EXPECT_EQ(checked, 7);
 }
 
 }  // namespace
