@@ -182,7 +182,8 @@ TEST_F(DemoBuild, HasEveryPartOfTheGame) {
   for (const char* name : {"KESTEL.ldb", "KESTEL.lmt", "KESTEL.ini", "Map0001.lmu", "ChipSet/World.png",
                            "System/System.png", "CharSet/Heroes.png", "FaceSet/Faces.png", "Title/Title.png",
                            "GameOver/GameOver.png", "Panorama/Sky.png", "Backdrop/Meadow.png",
-                           "Monster/Slime.png", "Battle/Battle.png", "Music/Title.mid", "Sound/Cursor.wav",
+                           "Monster/Slime.png", "Battle/Battle.png", "Music/Title.mid", "Music/Homecoming.mid",
+                           "Picture/Credits1.png", "Picture/Credits3.png", "Sound/Cursor.wav",
                            "Movie/Lantern.avi"})
     EXPECT_TRUE(files_->count(name)) << name;
   const auto& ini = files_->at("KESTEL.ini");
