@@ -292,6 +292,24 @@ struct Doll {
       if ((frame + dir) % 3 == 0) f.Set(9, 9, pal("white")), f.Set(16, 13, pal("white"));
     });
   }
+  // A small rowing boat with a furled sail: long from the side, short seen from the bow or stern.
+  // It bobs a pixel between frames.
+  void Boat(DemoPicture& sheet, int index) const {
+    PaintCells(sheet, index, [&](DemoPicture& f, int dir, int frame) {
+      const int bob = frame == 1 ? 1 : 0;
+      const bool side = dir == kLeft || dir == kRight;
+      const int half = side ? 11 : 7, top = 20 + bob, bottom = 29 + bob;
+      for (int y = top; y < bottom; ++y) {
+        // The hull narrows towards the keel.
+        const int w = half - (y - top) * (side ? 3 : 2) / 4;
+        f.Fill(12 - w, y, 2 * w, 1, C("wood", y == top ? 5 : y < top + 3 ? 3 : 2));
+      }
+      f.Fill(12 - half + 1, top + 1, 2 * half - 2, 2, C("wood", 1));  // the inside of the hull
+      f.Fill(11, 6 + bob, 2, top - 6, C("wood", 4));                  // the mast
+      f.Fill(side ? 8 : 7, 8 + bob, side ? 8 : 10, 3, C("sand", 6));   // the furled sail
+      Outline(f, 0, 0, 24, 32, C("navy", 1));
+    });
+  }
   // The amber lantern on a little stand.
   void Lantern(DemoPicture& sheet, int index) const {
     PaintCells(sheet, index, [&](DemoPicture& f, int dir, int frame) {
@@ -378,6 +396,7 @@ std::map<std::string, DemoPicture> PaintCharSets(const DemoPalette& pal) {
   doll.Door(objects, 1);
   doll.Crystal(objects, 2);
   doll.Lantern(objects, 3);
+  doll.Boat(objects, 4);
   sets["Heroes"] = heroes;
   sets["Villagers"] = villagers;
   sets["Objects"] = objects;

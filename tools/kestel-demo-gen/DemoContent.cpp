@@ -428,6 +428,7 @@ void BuildSystem(const std::vector<SourceLine>& lines, const Symbols& sym, TLcfS
     else if (k == "title-picture") s.TitleName = v;
     else if (k == "gameover-picture") s.GameOverName = v;
     else if (k == "battle-test-backdrop") s.BattleTestBackground = v;
+    else if (k == "boat-graphic" && t.size() == 3) s.BoatCharSet = v, s.BoatIndex = ToInt(t[2].text, l.where);
     else if (k == "tile-background") s.TileBackground = ToInt(v, l.where);
     else if (k == "font") s.FontChoice = ToInt(v, l.where);
     else if (k == "party") {
