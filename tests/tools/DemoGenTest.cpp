@@ -124,6 +124,29 @@ TEST(DemoScript, CompilesStructuresWithIndents) {
   EXPECT_EQ(lines[10].Code, 0);
 }
 
+TEST(DemoScript, TimerCommandsAndBranch) {
+  Symbols s;
+  std::vector<SourceLine> src = {
+      {"timer set 15", "t:1", 0},
+      {"timer start shown", "t:2", 0},
+      {"if timer <= 3", "t:3", 0},
+      {"  timer stop", "t:4", 2},
+      {"end", "t:5", 0},
+      {"timer start battle", "t:6", 0},
+  };
+  const auto lines = CompileScript(src, s);
+  ASSERT_EQ(lines.size(), 7u);
+  // Set from a constant, start shown but paused in battle, stop.
+  EXPECT_EQ(lines[0].Code, 10230);
+  EXPECT_EQ(lines[0].Params, (std::vector<int32_t>{0, 0, 15, 0, 0}));
+  EXPECT_EQ(lines[1].Params, (std::vector<int32_t>{1, 0, 0, 1, 0}));
+  EXPECT_EQ(lines[2].Code, 12010);
+  EXPECT_EQ(lines[2].Params, (std::vector<int32_t>{2, 3, 1}));
+  EXPECT_EQ(lines[3].Params, (std::vector<int32_t>{2, 0, 0, 0, 0}));
+  EXPECT_EQ(lines[3].Indent, 1);
+  EXPECT_EQ(lines[5].Params, (std::vector<int32_t>{1, 0, 0, 0, 1}));
+}
+
 TEST(DemoScript, ErrorsNameTheLine) {
   Symbols s;
   auto fails = [&](const std::string& text) {
@@ -136,6 +159,7 @@ TEST(DemoScript, ErrorsNameTheLine) {
   };
   EXPECT_TRUE(fails("switch nowhere on"));
   EXPECT_TRUE(fails("frobnicate 1"));
+  EXPECT_TRUE(fails("timer start hidden"));
   EXPECT_TRUE(fails("when \"x\""));
   EXPECT_TRUE(fails("if gold >= 5"));  // never closed
   EXPECT_TRUE(fails("say \"caf\xe2\x82\xac \xe2\x98\x83\""));  // a snowman is not in code page 1252
@@ -162,7 +186,8 @@ TEST_F(DemoBuild, HasEveryPartOfTheGame) {
   for (const char* name : {"KESTEL.ldb", "KESTEL.lmt", "KESTEL.ini", "Map0001.lmu", "ChipSet/World.png",
                            "System/System.png", "CharSet/Heroes.png", "FaceSet/Faces.png", "Title/Title.png",
                            "GameOver/GameOver.png", "Panorama/Sky.png", "Backdrop/Meadow.png",
-                           "Monster/Slime.png", "Battle/Battle.png", "Music/Title.mid", "Sound/Cursor.wav",
+                           "Monster/Slime.png", "Battle/Battle.png", "Music/Title.mid", "Music/Homecoming.mid",
+                           "Picture/Credits1.png", "Picture/Credits3.png", "Sound/Cursor.wav",
                            "Movie/Lantern.avi"})
     EXPECT_TRUE(files_->count(name)) << name;
   const auto& ini = files_->at("KESTEL.ini");
@@ -240,7 +265,7 @@ TEST_F(DemoBuild, DataFilesSurviveDumpAndBuild) {
     const std::vector<uint8_t> rebuilt = BuildFile(json::Parse(json::Write(dump.Value)), cp);
     EXPECT_TRUE(rebuilt == bytes) << name;
   }
-  EXPECT_EQ(checked, 6);
+  EXPECT_EQ(checked, 7);
 }
 
 }  // namespace

@@ -1,14 +1,54 @@
 // The cave's underground lake seen through its depths (a panorama that repeats both ways), and
 // the pictures the opening shows.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "DemoArt.h"
+#include "DemoPaint.h"
 
 namespace kestel::demo {
 
 namespace {
 
 constexpr double kPi = 3.14159265358979;
+
+// One page of the closing credits, 320 x 240 on the transparent key: a gold heading and lines of
+// small text, each centred, with a dark band behind them so they read over the lit square.
+struct CreditsPage {
+  const char* name;
+  const char* heading;
+  std::vector<const char*> lines;
+};
+
+const CreditsPage kCredits[] = {
+    {"Credits1", "THE AMBER LANTERN", {"A TALE OF WILLOWMERE", "", "MADE FOR THE KESTEL PLAYER"}},
+    {"Credits2", "MADE BY", {"STORY AND MAPS - THE KESTEL TEAM", "PICTURES, MUSIC AND SOUNDS -", "PAINTED AND WRITTEN BY OUR OWN CODE", "", "INSTRUMENTS - A FREE SOUNDFONT"}},
+    {"Credits3", "THANK YOU FOR PLAYING!", {"THE LANTERN SHINES ON."}},
+};
+
+DemoPicture PaintCredits(const DemoPalette& pal, const CreditsPage& page) {
+  auto C = [&](const char* r, int s) { return pal.Ramp(r, s); };
+  DemoPicture p(320, 240);
+  const int headingH = 7 * 2, lineH = 12;
+  const int total = headingH + 14 + int(page.lines.size()) * lineH;
+  const int top = 120 - total / 2;
+  // The band: dithered towards its edges so it has no hard border.
+  for (int y = top - 16; y < top + total + 16; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const double edge = std::min({1.0, (y - (top - 16)) / 12.0, (top + total + 16 - y) / 12.0});
+      if (Bayer(x, y) < edge * 0.75) p.Set(x, y, C("navy", 0));
+    }
+  const std::vector<uint8_t> grad = {C("gold", 7), C("gold", 6), C("gold", 5), C("orange", 5), C("orange", 4)};
+  DrawFancyText(p, 160 - TextWidth(page.heading, 2) / 2, top, page.heading, 2, grad, C("wood", 0), C("night", 0));
+  int y = top + headingH + 14;
+  for (const char* line : page.lines) {
+    DrawText(p, 160 - TextWidth(line, 1) / 2 + 1, y + 1, line, 1, C("night", 0));
+    DrawText(p, 160 - TextWidth(line, 1) / 2, y, line, 1, C("sand", 7));
+    y += lineH;
+  }
+  return p;
+}
 
 }  // namespace
 
@@ -57,6 +97,7 @@ std::map<std::string, DemoPicture> PaintPictures(const DemoPalette& pal) {
       if (std::abs(x - 23.5) < half) p.Set(x, y, pal.Ramp("ember", std::abs(x - 23.5) < half * 0.5 ? 7 : 5));
   }
   out["Lantern"] = p;
+  for (const CreditsPage& page : kCredits) out[page.name] = PaintCredits(pal, page);
   return out;
 }
 

@@ -215,8 +215,11 @@ void ParsePage(TLcfEventPageItem& page, const std::vector<SourceLine>& body, con
         c.Flags |= TLcfEventCondition::kItem, c.ItemID = sym.Resolve(arg(2), l.where);
       } else if (arg(1) == "actor") {
         c.Flags |= TLcfEventCondition::kActor, c.ActorID = sym.Resolve(arg(2), l.where);
+      } else if (arg(1) == "timer") {
+        if (arg(2) != "<=") throw Error(l.where + ": when timer <= SECONDS");
+        c.Flags |= TLcfEventCondition::kTimer, c.TimerSeconds = ToInt(arg(3), l.where);
       } else {
-        throw Error(l.where + ": when switch|var|item|actor ...");
+        throw Error(l.where + ": when switch|var|item|actor|timer ...");
       }
     } else if (k == "graphic") {
       page.CharSetName = arg(1);

@@ -58,7 +58,7 @@ FileSet BuildDemo(const std::string& sourceDir) {
   for (const auto& [name, pic] : PaintBackdrops(pal)) files["Backdrop/" + name + ".png"] = Png(pic, pal);
   for (const auto& [name, pic] : PaintMonsters(pal)) files["Monster/" + name + ".png"] = Png(pic, pal);
   for (const auto& [name, pic] : PaintBattleSheets(pal)) files["Battle/" + name + ".png"] = Png(pic, pal);
-  for (const char* song : {"Title", "Village", "Field", "Battle", "Victory", "Inn", "GameOver"}) {
+  for (const char* song : {"Title", "Village", "Field", "Battle", "Victory", "Inn", "GameOver", "Homecoming"}) {
     const std::string path = src + "music/" + song + ".txt";
     files[std::string("Music/") + song + ".mid"] = SongToMidi(ReadText(path), path);
   }

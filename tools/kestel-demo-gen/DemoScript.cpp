@@ -271,6 +271,26 @@ private:
       }
       return Emit(ControlVariables, {0, R(args[0], where), 0, op, 0, R(args[2], where), 0});
     }
+    if (cmd == "timer") {
+      const std::string usage = "timer set SECONDS | timer start [shown] [battle] | timer stop";
+      Expect(!args.empty(), where, usage);
+      if (args[0] == "set") {
+        Expect(args.size() == 2, where, usage);
+        return Emit(ControlTimer, {0, 0, R(args[1], where), 0, 0});
+      }
+      if (args[0] == "stop") {
+        Expect(args.size() == 1, where, usage);
+        return Emit(ControlTimer, {2, 0, 0, 0, 0});
+      }
+      Expect(args[0] == "start", where, usage);
+      int shown = 0, battle = 0;
+      for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "shown") shown = 1;
+        else if (args[i] == "battle") battle = 1;
+        else Expect(false, where, usage);
+      }
+      return Emit(ControlTimer, {1, 0, 0, shown, battle});
+    }
     if (cmd == "gold") {
       Expect(args.size() == 2 && (args[0] == "+" || args[0] == "-"), where, "gold +|- AMOUNT");
       return Emit(ChangeGold, {args[0] == "+" ? 0 : 1, 0, R(args[1], where)});
@@ -349,7 +369,7 @@ private:
     static const char* ops[] = {"==", ">=", "<=", ">", "<", "!="};
     std::vector<int32_t> p;
     const std::string usage =
-        "if switch NAME on|off | if var NAME OP VALUE | if gold >=|<= N | if item NAME [not] | "
+        "if switch NAME on|off | if var NAME OP VALUE | if timer|gold >=|<= N | if item NAME [not] | "
         "if actor NAME in-party | if facing EVENT up|right|down|left | if action-key";
     Expect(!a.empty(), where, usage);
     if (a[0] == "switch" && a.size() == 3) {
@@ -360,6 +380,8 @@ private:
         if (a[2] == ops[i]) op = i;
       Expect(op >= 0, where, usage);
       p = {1, R(a[1], where), 0, R(a[3], where), op};
+    } else if (a[0] == "timer" && a.size() == 3 && (a[1] == ">=" || a[1] == "<=")) {
+      p = {2, R(a[2], where), a[1] == "<=" ? 1 : 0};
     } else if (a[0] == "gold" && a.size() == 3) {
       p = {3, R(a[2], where), a[1] == "<=" ? 1 : 0};
     } else if (a[0] == "item" && (a.size() == 2 || a.size() == 3)) {
