@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "kit/VeliskPng.h"
+#include "shell/MonkeyInput.h"
 
 namespace kestel {
 
@@ -111,6 +112,10 @@ TFrameHarness::TFrameHarness(TVeliskDraw& draw, int64_t frameLimit,
                              std::vector<TScriptedKeyEvent> input)
     : draw_(draw), frameLimit_(frameLimit), shots_(std::move(shots)), input_(std::move(input)) {}
 
+TFrameHarness::~TFrameHarness() = default;
+
+void TFrameHarness::SetMonkey(std::unique_ptr<TMonkeyInput> monkey) { monkey_ = std::move(monkey); }
+
 void TFrameHarness::Start() {
   if (frameLimit_ == 0) {
     draw_.Terminate();
@@ -125,6 +130,8 @@ void TFrameHarness::ApplyInput(int64_t frame) {
     if (e.vk == Alt) altHeld_ = e.down;
     draw_.OnKey({e.vk, e.down, altHeld_});  // may raise the reset (F12)
   }
+  if (monkey_)
+    for (const TScriptedKeyEvent& e : monkey_->Step(frame)) draw_.OnKey({e.vk, e.down, altHeld_});
 }
 
 void TFrameHarness::OnPresent(const TVeliskBoard& board) {
