@@ -83,7 +83,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         throw UsageError("--scale: N runs from 1 to " + std::to_string(kMaxScale));
     } else if (name == "--record") cl.recordFile = takeValue();
     else if (name == "--monkey") cl.monkey = ParseNumber<uint64_t>(name, takeValue());
-    else if (name == "--help") { noValue(); cl.help = true; }
+    else if (name == "--progress") {
+      cl.progressEvery = ParseNumber<int64_t>(name, takeValue());
+      if (cl.progressEvery < 1) throw UsageError("--progress: N must be at least 1");
+    }    else if (name == "--help") { noValue(); cl.help = true; }
     else if (name == "--version") { noValue(); cl.version = true; }
     else throw UsageError("unknown option " + name);
   }
@@ -148,6 +151,7 @@ const char* UsageText() {
          "  --record FILE         write every key press and release as scripted input\n"
          "  --monkey SEED         random input in place of the keyboard, for soak tests;\n"
          "                        the title's shut-down starts afresh instead\n"
+         "  --progress N          print 'frame F rss KB peak KB' on stdout every N frames\n"
          "  -h, --help, --version\n"
          "\n"
          "Keys beyond the game's own: F8 saves a screenshot, Tab held runs the game fast.\n";

@@ -37,6 +37,7 @@ struct TCommandLine {
   int scale = 0;                 // --scale N: the window opens at N times 320 x 240; 0: unset
   std::string recordFile;        // --record FILE
   std::optional<uint64_t> monkey;  // --monkey SEED: random input
+  int64_t progressEvery = 0;     // --progress N: frame and memory on stdout every N frames; 0: never
   bool help = false;
   bool version = false;
   std::vector<std::string> positional;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <sstream>
 
 #include "kit/VeliskPng.h"
+#include "platform/ProcessMemory.h"
 #include "shell/MonkeyInput.h"
 
 namespace kestel {
@@ -146,6 +148,12 @@ void TFrameHarness::OnWaitBegin(int64_t slot) {
 }
 
 void TFrameHarness::OnWaitEnd(int64_t slot) {
+  if (progressEvery_ > 0 && (slot + 1) % progressEvery_ == 0) {
+    const platform::ProcessMemory memory = platform::ReadProcessMemory();
+    std::printf("frame %lld rss %lld peak %lld\n", static_cast<long long>(slot + 1),
+                static_cast<long long>(memory.residentKb), static_cast<long long>(memory.peakKb));
+    std::fflush(stdout);
+  }
   if (frameLimit_ >= 0 && slot + 1 >= frameLimit_) {
     draw_.Terminate();
     throw EVeliskDrawAbort();

@@ -43,6 +43,10 @@ public:
   // --monkey: random keys on every frame from now on (instead of scripted input).
   void SetMonkey(std::unique_ptr<TMonkeyInput> monkey);
 
+  // --progress: writes "frame F rss KB peak KB" (the resident memory now and at its highest) to
+  // stdout after every `every` frames, for a soak to watch.
+  void SetProgress(int64_t every) { progressEvery_ = every; }
+
   // Applies the input of frame 0; call once before the game loop runs.
   void Start();
 
@@ -59,6 +63,7 @@ private:
   std::vector<TScriptedKeyEvent> input_;
   size_t nextInput_ = 0;
   std::unique_ptr<TMonkeyInput> monkey_;
+  int64_t progressEvery_ = 0;
   bool altHeld_ = false;
   TVeliskBoard shown_{TVeliskDraw::kWidth, TVeliskDraw::kHeight};
 };

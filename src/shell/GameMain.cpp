@@ -60,6 +60,7 @@ TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TCommandL
               [this](int id) { return Scene(id); }, [this] { ShutDown(); }},
       exePath_(exePath) {
   Draw.SetFrameObserver(&Harness);
+  Harness.SetProgress(commandLine.progressEvery);
   Draw.MovieSound = &Melvane;
   SaveData.Clock = [&platform] { return SaveTimeOf(platform.LocalTime()); };
   // A monkey run repeats from its own seed alone; the monkey's keys come from a stream of its own.

@@ -31,6 +31,10 @@ struct TSoakCase {
   bool TestPlay;  // the debug keys too
 };
 
+void PrintTo(const TSoakCase& c, std::ostream* out) {
+  *out << "seed " << c.Seed << (c.TestPlay ? " in test play" : "");
+}
+
 class MonkeySoak : public ::testing::TestWithParam<TSoakCase> {};
 
 TEST_P(MonkeySoak, TwentyThousandFramesEndNormally) {
