@@ -7,7 +7,10 @@
 #include "DemoContent.h"
 #include "DemoGenerator.h"
 #include "DemoScript.h"
+#include "common/ByteReader.h"
 #include "common/Error.h"
+#include "data/DataBaseObj.h"
+#include "interpreter/EventCode.h"
 
 namespace kestel::demo {
 namespace {
@@ -181,6 +184,29 @@ TEST_F(DemoBuild, DataFilesSurviveDumpAndBuild) {
     EXPECT_TRUE(rebuilt == bytes) << name;
   }
   EXPECT_EQ(checked, 6);
+}
+
+// A common event's frames belong to no event: "this event" in one stops the game with "Invalid
+// Event Name" (the chests' common event turned "this" until a soak opened a chest).
+TEST_F(DemoBuild, CommonEventsNameNoEventOfTheirOwn) {
+  constexpr int32_t kThis = 10005;
+  TLcfGameDatabase db;
+  TByteReader in(files_->at("KESTEL.ldb"));
+  db.LoadFromStream(in);
+  ASSERT_GT(db.CommonEvents.Count(), 0);
+  for (int i = 0; i < db.CommonEvents.Count(); ++i) {
+    const TLcfCommonEventItem& common = *db.CommonEvents.Items(i);
+    for (int n = 0; n < common.Script.Count(); ++n) {
+      const TLcfEventScriptLine& line = *common.Script.Lines(n);
+      const TEventCommandRow* row = FindEventCommand(line.Code);
+      if (!row) continue;
+      for (int p = 0; p < row->ParamCount(); ++p) {
+        const std::string_view name = row->Params[static_cast<size_t>(p)];
+        if (name == "character" || name == "event" || name == "otherEvent")
+          EXPECT_NE(line.Param(p), kThis) << common.Name << " line " << n << ": " << row->Name;
+      }
+    }
+  }
 }
 
 }  // namespace
