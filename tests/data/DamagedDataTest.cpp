@@ -1,8 +1,9 @@
 // Damaged game files: each data file of the demo (and the pictures, music and sounds its first
 // minutes use) with random bytes flipped or the file cut short, played for 600 frames through
-// New Game. The run must end normally or with status 1 and a message naming the file: never a
-// signal, a hang or another status. KESTEL_DAMAGE_VARIANTS (default 3) and KESTEL_DAMAGE_SEED
-// (default 1) widen the search; scripts/damaged-soak.sh runs many more.
+// New Game. The run must end normally or with status 1 and a clear message (naming the file, or
+// the game's own message for what the damaged data names but lacks): never a signal, a hang or
+// another status. KESTEL_DAMAGE_VARIANTS (default 3) and KESTEL_DAMAGE_SEED (default 1) widen
+// the search; scripts/damaged-soak.sh runs many more.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -76,6 +77,17 @@ std::string Damage(std::vector<uint8_t>& bytes, Random& rng, int variant) {
   return what.str();
 }
 
+// A file that does not parse is named in the error. One that parses but names what the game
+// lacks (a map, a page, a start position, a picture whose name the damage changed) ends with
+// the game's own message for it, or names the picture it looked for.
+bool ClearError(const std::string& errors, const std::string& fileName) {
+  if (errors.find(fileName) != std::string::npos) return true;
+  for (const char* message : {"kestel: Invalid ", "kestel: Create Start Party Position",
+                              "not found in the game folder"})
+    if (errors.find(message) != std::string::npos) return true;
+  return false;
+}
+
 std::string BaseName(const std::string& path) { return fs::path(path).filename().string(); }
 
 class DamagedGame : public ::testing::TestWithParam<TDamagedFile> {};
@@ -108,8 +120,7 @@ TEST_P(DamagedGame, EndsNormallyOrNamesTheFile) {
                  std::to_string(seed) + "): " + damage + "\n" + end.Errors);
     EXPECT_TRUE(end.Status == 0 || end.Status == 1) << testing::Describe(end);
     if (end.Status == 1) {
-      EXPECT_NE(end.Errors.find(BaseName(file.PlayedAs)), std::string::npos)
-          << "the error does not name the file";
+      EXPECT_TRUE(ClearError(end.Errors, BaseName(file.PlayedAs))) << "no clear error";
     }
   }
 }
