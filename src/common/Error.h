@@ -33,4 +33,8 @@ private:
   std::string path_;
 };
 
+// Text from game data as a message shows it: control bytes (other than tab) as \xNN, so a NUL
+// in a damaged name cannot cut the message short and the rest cannot garble the terminal.
+std::string Printable(const std::string& text);
+
 }  // namespace kestel

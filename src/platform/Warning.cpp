@@ -1,5 +1,7 @@
 #include "platform/Warning.h"
 
+#include "common/Error.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -29,10 +31,11 @@ void PrintMessage(const std::string& text) {
   size_t start = 0;
   do {
     const size_t end = std::min(text.find('\n', start), text.size());
-    out += "kestel: " + text.substr(start, end - start) + "\n";
+    // Written whole: a NUL from damaged data must not end the message early.
+    out += "kestel: " + Printable(text.substr(start, end - start)) + "\n";
     start = end + 1;
   } while (start < text.size());
-  std::fputs(out.c_str(), stderr);
+  std::fwrite(out.data(), 1, out.size(), stderr);
 }
 
 WarningCapture::WarningCapture(std::function<void(const std::string&)> sink)

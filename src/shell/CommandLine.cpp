@@ -82,10 +82,16 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (cl.scale < 1 || cl.scale > kMaxScale)
         throw UsageError("--scale: N runs from 1 to " + std::to_string(kMaxScale));
     } else if (name == "--record") cl.recordFile = takeValue();
-    else if (name == "--help") { noValue(); cl.help = true; }
+    else if (name == "--monkey") cl.monkey = ParseNumber<uint64_t>(name, takeValue());
+    else if (name == "--progress") {
+      cl.progressEvery = ParseNumber<int64_t>(name, takeValue());
+      if (cl.progressEvery < 1) throw UsageError("--progress: N must be at least 1");
+    }    else if (name == "--help") { noValue(); cl.help = true; }
     else if (name == "--version") { noValue(); cl.version = true; }
     else throw UsageError("unknown option " + name);
   }
+  if (cl.monkey && !cl.inputFile.empty())
+    throw UsageError("--monkey and --input both press the keys; give one of them");
   for (const TScreenshotRequest& shot : cl.screenshots)
     if (cl.frames >= 0 && shot.frame >= cl.frames)
       throw UsageError("--screenshot " + std::to_string(shot.frame) + ":" + shot.path +
@@ -143,6 +149,9 @@ const char* UsageText() {
          "  --print-encoding      print the game's code page and why, then end\n"
          "  --scale N             open the window at N times 320 x 240 (1 to 8)\n"
          "  --record FILE         write every key press and release as scripted input\n"
+         "  --monkey SEED         random input in place of the keyboard, for soak tests;\n"
+         "                        the title's shut-down starts afresh instead\n"
+         "  --progress N          print 'frame F rss KB peak KB' on stdout every N frames\n"
          "  -h, --help, --version\n"
          "\n"
          "Keys beyond the game's own: F8 saves a screenshot, Tab held runs the game fast.\n";

@@ -36,6 +36,8 @@ struct TCommandLine {
   bool printEncoding = false;    // --print-encoding: say the game's code page and end
   int scale = 0;                 // --scale N: the window opens at N times 320 x 240; 0: unset
   std::string recordFile;        // --record FILE
+  std::optional<uint64_t> monkey;  // --monkey SEED: random input
+  int64_t progressEvery = 0;     // --progress N: frame and memory on stdout every N frames; 0: never
   bool help = false;
   bool version = false;
   std::vector<std::string> positional;
@@ -47,8 +49,8 @@ inline constexpr size_t kMaxPositional = 4;
 inline constexpr int kMaxScale = 8;
 
 // Raises UsageError for an unknown option (any other word starting with "-"), a missing or
-// malformed value, more than four positional words, and a screenshot the frame limit never
-// reaches.
+// malformed value, more than four positional words, a screenshot the frame limit never reaches,
+// and --monkey with --input.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 TStartupFlags EvaluateArguments(const std::vector<std::string>& positional,

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <sstream>
 
 #include "kit/VeliskPng.h"
+#include "platform/ProcessMemory.h"
+#include "shell/MonkeyInput.h"
 
 namespace kestel {
 
@@ -111,6 +114,10 @@ TFrameHarness::TFrameHarness(TVeliskDraw& draw, int64_t frameLimit,
                              std::vector<TScriptedKeyEvent> input)
     : draw_(draw), frameLimit_(frameLimit), shots_(std::move(shots)), input_(std::move(input)) {}
 
+TFrameHarness::~TFrameHarness() = default;
+
+void TFrameHarness::SetMonkey(std::unique_ptr<TMonkeyInput> monkey) { monkey_ = std::move(monkey); }
+
 void TFrameHarness::Start() {
   if (frameLimit_ == 0) {
     draw_.Terminate();
@@ -125,6 +132,8 @@ void TFrameHarness::ApplyInput(int64_t frame) {
     if (e.vk == Alt) altHeld_ = e.down;
     draw_.OnKey({e.vk, e.down, altHeld_});  // may raise the reset (F12)
   }
+  if (monkey_)
+    for (const TScriptedKeyEvent& e : monkey_->Step(frame)) draw_.OnKey({e.vk, e.down, altHeld_});
 }
 
 void TFrameHarness::OnPresent(const TVeliskBoard& board) {
@@ -139,6 +148,12 @@ void TFrameHarness::OnWaitBegin(int64_t slot) {
 }
 
 void TFrameHarness::OnWaitEnd(int64_t slot) {
+  if (progressEvery_ > 0 && (slot + 1) % progressEvery_ == 0) {
+    const platform::ProcessMemory memory = platform::ReadProcessMemory();
+    std::printf("frame %lld rss %lld peak %lld\n", static_cast<long long>(slot + 1),
+                static_cast<long long>(memory.residentKb), static_cast<long long>(memory.peakKb));
+    std::fflush(stdout);
+  }
   if (frameLimit_ >= 0 && slot + 1 >= frameLimit_) {
     draw_.Terminate();
     throw EVeliskDrawAbort();

@@ -1,9 +1,10 @@
 // The run harness: counts frame slots for --frames, writes --screenshot pictures, and plays a
-// scripted input file into the same key path as the keyboard. Attached to the display driver as
+// scripted input file (or the monkey's random keys) into the same key path as the keyboard. Attached to the display driver as
 // its frame observer; works in windowed and headless runs alike.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,13 @@
 
 namespace kestel {
 
+class TMonkeyInput;
+
 struct TScriptedKeyEvent {
   int64_t frame = 0;  // applied at the start of this frame
   int vk = 0;
   bool down = false;
+  bool operator==(const TScriptedKeyEvent&) const = default;
 };
 
 // Parses scripted input: one "FRAME KEY [HOLD]" a line, '#' starts a comment. KEY is held from
@@ -34,6 +38,14 @@ class TFrameHarness : public TFrameObserver {
 public:
   TFrameHarness(TVeliskDraw& draw, int64_t frameLimit, std::vector<TScreenshotRequest> shots,
                 std::vector<TScriptedKeyEvent> input);
+  ~TFrameHarness() override;
+
+  // --monkey: random keys on every frame from now on (instead of scripted input).
+  void SetMonkey(std::unique_ptr<TMonkeyInput> monkey);
+
+  // --progress: writes "frame F rss KB peak KB" (the resident memory now and at its highest) to
+  // stdout after every `every` frames, for a soak to watch.
+  void SetProgress(int64_t every) { progressEvery_ = every; }
 
   // Applies the input of frame 0; call once before the game loop runs.
   void Start();
@@ -50,6 +62,8 @@ private:
   std::vector<TScreenshotRequest> shots_;
   std::vector<TScriptedKeyEvent> input_;
   size_t nextInput_ = 0;
+  std::unique_ptr<TMonkeyInput> monkey_;
+  int64_t progressEvery_ = 0;
   bool altHeld_ = false;
   TVeliskBoard shown_{TVeliskDraw::kWidth, TVeliskDraw::kHeight};
 };

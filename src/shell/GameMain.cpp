@@ -14,6 +14,7 @@
 #include "platform/Warning.h"
 #include "shell/GameScenes.h"
 #include "shell/IniFile.h"
+#include "shell/MonkeyInput.h"
 #include "shell/UserSettings.h"
 #include "world/LS_Field.h"
 
@@ -56,14 +57,17 @@ TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TCommandL
       System(SaveData.System),
       Context{{Draw, SystemGraphic, System, Input, Database},
               Melvane, Rng, Resources, Mode, SaveData, MapTree, Map, MessagePool, MessageWindow,
-              [this](int id) { return Scene(id); }, [this] { Close(); }},
+              [this](int id) { return Scene(id); }, [this] { ShutDown(); }},
       exePath_(exePath) {
   Draw.SetFrameObserver(&Harness);
+  Harness.SetProgress(commandLine.progressEvery);
   Draw.MovieSound = &Melvane;
   SaveData.Clock = [&platform] { return SaveTimeOf(platform.LocalTime()); };
-  Seed = commandLine.seed ? *commandLine.seed
-                          : static_cast<uint64_t>(
-                                std::chrono::steady_clock::now().time_since_epoch().count());
+  // A monkey run repeats from its own seed alone; the monkey's keys come from a stream of its own.
+  Seed = commandLine.seed     ? *commandLine.seed
+         : commandLine.monkey ? *commandLine.monkey
+                              : static_cast<uint64_t>(
+                                    std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 TFormLcfGameMain::~TFormLcfGameMain() {
@@ -155,6 +159,9 @@ void TFormLcfGameMain::FormCreate() {
   if (const std::string w = UnknownModeWarning(CommandLine.positional, build::kTestPlayKeyword);
       !w.empty())
     platform::Warn(w);
+  if (CommandLine.monkey)
+    Harness.SetMonkey(std::make_unique<TMonkeyInput>(
+        *CommandLine.monkey, Mode.TestPlayMode ? TMonkeyKeys::TestPlay : TMonkeyKeys::Play));
   Draw.SetScreenMode(Mode.WindowMode || CommandLine.window ? TScreenMode::smWindow
                                                             : TScreenMode::smFullScreen);
   if (CommandLine.scale > 0) {
@@ -286,6 +293,12 @@ std::string TFormLcfGameMain::SaveScreenshot() {
   }
   platform::Warn("screenshot saved to " + path);
   return path;
+}
+
+void TFormLcfGameMain::ShutDown() {
+  // A soak runs its whole length: the monkey choosing shut-down starts the game afresh.
+  if (CommandLine.monkey) Draw.RequestReset();
+  Close();
 }
 
 void TFormLcfGameMain::FormCloseQuery() {

@@ -60,6 +60,8 @@ public:
   void FormCloseQuery();
   // Closes the main window: the game loop ends.
   void Close() { Draw.Terminate(); }
+  // The game's own shut-down (the title's command): Close, except under --monkey.
+  void ShutDown();
 
   // The per-frame handler: the whole game runs inside one call.
   void VeliskDrawMain();

@@ -124,7 +124,7 @@ std::string TResourceFinder::RequireResourceFile(const std::string& name, const 
   const std::string path = Find(name, folder, kind, &problem);
   if (path.empty() || path != name || FileExists(name)) return path;
   if (!problem.first.empty()) throw FileError(problem.first, "cannot be read: " + problem.second);
-  const std::string shown = DisplayName(name);
+  const std::string shown = Printable(DisplayName(name));
   std::string tried;
   for (const char* extension : Extensions(kind))
     tried += std::string(tried.empty() ? "" : ", ") + shown + "." + extension;

@@ -14,3 +14,8 @@ add_dependencies(test_data_tool kestel-data)
 kestel_test(test_data_texts data
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/GameTextsTest.cpp
   DEPS kestel_data)
+# The real kestel on damaged copies of the demo's files.
+kestel_test(test_data_damaged data
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DamagedDataTest.cpp
+  DEPS kestel_common)
+add_dependencies(test_data_damaged kestel demo_game)

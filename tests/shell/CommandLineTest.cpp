@@ -69,16 +69,22 @@ TEST(CommandLine, BadUsageIsRejected) {
       {"--frames", "10", "--screenshot", "10:a.png"}, {"--screenshot=12:a.png", "--frames=12"},
       {"--scale", "0"}, {"--scale", "9"}, {"--record"},
       // Code pages the player does not know; the switch that prints the page takes no value.
-      {"--encoding", "437"}, {"--encoding=utf8"}, {"--print-encoding=1"}};
+      {"--encoding", "437"}, {"--encoding=utf8"}, {"--print-encoding=1"},
+      // The monkey's seed is a number; it and scripted input cannot both press the keys.
+      {"--monkey"}, {"--monkey", "-1"}, {"--monkey=x"}, {"--monkey", "3", "--input", "in.txt"},
+      {"--progress", "0"}};
   for (const auto& args : bad)
     EXPECT_THROW(ParseCommandLine(args), UsageError) << ::testing::PrintToString(args);
 
   const TCommandLine ok = ParseCommandLine(
-      {"-h", "--frames", "10", "--screenshot", "9:a.png", "--scale", "3", "--record", "r.txt"});
+      {"-h", "--frames", "10", "--screenshot", "9:a.png", "--scale", "3", "--record", "r.txt",
+       "--monkey=18446744073709551615", "--progress", "500"});
   EXPECT_TRUE(ok.help);
   EXPECT_EQ(ok.scale, 3);
   EXPECT_EQ(ok.recordFile, "r.txt");
-  EXPECT_EQ(ok.arguments.size(), 9u);
+  EXPECT_EQ(ok.monkey, 18446744073709551615u);
+  EXPECT_EQ(ok.progressEvery, 500);
+  EXPECT_EQ(ok.arguments.size(), 12u);
 }
 
 TEST(CommandLine, AFirstWordThatIsNoModeIsWarnedAbout) {

@@ -97,6 +97,14 @@ TEST_F(ResourceFinderTest, APictureFoundNowhereSaysWhereItWasLookedFor) {
   }
   const TResourceFinder finder(Game(), Package());
   EXPECT_EQ(finder.RequireResourceFile("", "CharSet", TResourceKind::Images), "");
+  // A name from a damaged map: the NUL in it once cut the message short after "Panorama/orth".
+  try {
+    finder.RequireResourceFile(std::string("orth\0\x02I", 7), "Panorama", TResourceKind::Images);
+    ADD_FAILURE() << "found";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()).substr(0, 33), "Panorama/orth\\x00\\x02I: not found");
+    EXPECT_NE(std::string(e.what()).find("tried orth\\x00\\x02I.bmp"), std::string::npos) << e.what();
+  }
   const std::string pkg = Touch("pkg/CharSet/hero.xyz");
   EXPECT_EQ(finder.RequireResourceFile("Hero", "CharSet", TResourceKind::Images), pkg);
 }

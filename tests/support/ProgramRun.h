@@ -1,0 +1,77 @@
+// Runs the real kestel binary headless on a copy of a built game, the way a player's machine
+// would, and says how it ended: its exit status, a signal, or the time limit.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace kestel::testing {
+
+inline std::string ShellQuote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+inline const std::string& DemoGameFolder() {
+  static const std::string folder = std::string(KESTEL_BINARY_DIR) + "/games/demo";
+  return folder;
+}
+
+// Copies the game folder into `dir`/game (its build files left out) and returns that folder,
+// so saves the run makes or damage a test does stay out of the built game.
+inline std::string CopyGame(const std::string& from, const std::string& dir) {
+  namespace fs = std::filesystem;
+  const std::string to = dir + "game";
+  fs::create_directories(to);
+  for (const fs::directory_entry& e : fs::directory_iterator(from))
+    if (e.path().filename() != "CMakeFiles")
+      fs::copy(e.path(), to + "/" + e.path().filename().string(), fs::copy_options::recursive);
+  return to;
+}
+
+struct TProgramEnd {
+  int Status = -1;         // the exit status when it exited
+  int Signal = 0;          // the signal that ended it, 0 when it exited
+  bool TimedOut = false;   // killed at the time limit
+  std::string Errors;      // what it wrote to stderr
+};
+
+// Runs `kestel --headless --game GAME ARGS` with a home of its own under `dir` and no font or
+// package overrides from the caller's environment, killed after `seconds`.
+inline TProgramEnd RunKestel(const std::string& game, const std::string& args, const std::string& dir,
+                             int seconds) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir + "home/.config");
+  const std::string errors = dir + "stderr.txt";
+  const std::string cmd =
+      "env -u KESTEL_RUNTIME_PACKAGE_PATH -u KESTEL_FONT_TAVRIN -u KESTEL_FONT_SARDEL"
+      " -u XDG_CONFIG_HOME HOME=" + ShellQuote(dir + "home") + " KESTEL_NO_DIALOGS=1"
+      " timeout -s KILL " + std::to_string(seconds) + " " + ShellQuote(KESTEL_BINARY_DIR "/bin/kestel") +
+      " --headless --game " + ShellQuote(game) + " " + args + " >/dev/null 2>" + ShellQuote(errors);
+  const int raw = std::system(cmd.c_str());
+  TProgramEnd end;
+  const int code = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  // timeout answers 137 when it killed the run; a run that died of signal N reads as 128 + N
+  // (from the shell, or timeout passing the signal on).
+  if (code == 137) end.TimedOut = true;
+  else if (code > 128) end.Signal = code - 128;
+  else end.Status = code;
+  std::ifstream in(errors, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  end.Errors = text.str();
+  return end;
+}
+
+inline std::string Describe(const TProgramEnd& end) {
+  if (end.TimedOut) return "hung (killed at the time limit)";
+  if (end.Signal) return "died of signal " + std::to_string(end.Signal);
+  return "exit status " + std::to_string(end.Status);
+}
+
+}  // namespace kestel::testing
