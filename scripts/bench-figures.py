@@ -72,9 +72,11 @@ def figures(build):
     rows.append(("interpreter", f"{lines:.1f} M lines/s", ">= 20 M lines/s", lines >= 20))
 
     # The whole process, start-up to the end of its first frame (headless: no window, no waits).
-    start = statistics.median(run_player(build, ["--headless", "--frames", "1"])[0]
-                              for _ in range(REPETITIONS))
-    rows.append(("start to first frame", f"{start * 1e3:.1f} ms", "<= 50 ms", start <= 0.05))
+    runs = [run_player(build, ["--headless", "--frames", "1"]) for _ in range(REPETITIONS)]
+    start = statistics.median(r[0] for r in runs)
+    start_cpu = statistics.median(r[1] for r in runs)
+    rows.append(("start to first frame", f"{start * 1e3:.1f} ms (CPU {start_cpu * 1e3:.0f} ms)",
+                 "<= 50 ms", start <= 0.05))
 
     # Logos, title, New Game and the village with its walkers and the elder's welcome.
     rss = run_player(build, ["--headless", "--input", str(NEW_GAME_INPUT), "--frames", "3000"])[2]
