@@ -52,6 +52,34 @@ BENCHMARK_CAPTURE(BM_DrawSheet, Opaque, false, 255);
 BENCHMARK_CAPTURE(BM_DrawSheet, Transparent, true, 255);
 BENCHMARK_CAPTURE(BM_DrawSheet, Blended, false, 128);
 
+// Opaque/Opaque above draws the same sheet again and again, which copies its kept rendition.
+// The other opaque paths: a sheet written before every draw (each pixel looked up afresh), and a
+// board-wide window of a sheet twice as wide (the rendition copied row by row).
+void BM_DrawSheetChanging(benchmark::State& state) {
+  TVeliskSheet sheet;
+  MakeSheet(sheet, kW, kH);
+  TVeliskBoard board(kW, kH);
+  for (auto _ : state) {
+    sheet.Scanline(0)[0] ^= 1;
+    board.DrawSheet(0, 0, sheet.BoundsRect(), sheet);
+    benchmark::ClobberMemory();
+  }
+  Pixels(state, kW * kH);
+}
+BENCHMARK(BM_DrawSheetChanging);
+
+void BM_DrawSheetWindow(benchmark::State& state) {
+  TVeliskSheet sheet;
+  MakeSheet(sheet, 2 * kW, kH);
+  TVeliskBoard board(kW, kH);
+  for (auto _ : state) {
+    board.DrawSheet(0, 0, {kW / 2, 0, kW / 2 + kW, kH}, sheet);
+    benchmark::ClobberMemory();
+  }
+  Pixels(state, kW * kH);
+}
+BENCHMARK(BM_DrawSheetWindow);
+
 void BM_StretchSheet2x(benchmark::State& state) {
   TVeliskSheet sheet;
   MakeSheet(sheet, kW / 2, kH / 2);

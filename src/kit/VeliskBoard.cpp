@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 #include <type_traits>
+#include <utility>
 
 #include "kit/BlitClip.h"
 #include "kit/VeliskSheet.h"
@@ -40,18 +41,12 @@ struct TPen {
   }
 };
 
-// The opaque row, four pixels per step: one load of indices and one store of colours.
-void PutOpaqueRow(uint16_t* d, const uint8_t* s, int n, const uint16_t* colors) {
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    uint32_t idx;
-    std::memcpy(&idx, s + i, 4);
-    const uint64_t packed = uint64_t{colors[idx & 255]} | (uint64_t{colors[(idx >> 8) & 255]} << 16) |
-                            (uint64_t{colors[(idx >> 16) & 255]} << 32) |
-                            (uint64_t{colors[idx >> 24]} << 48);
-    std::memcpy(d + i, &packed, 8);
-  }
-  for (; i < n; ++i) d[i] = colors[s[i]];
+// Opaque blits of at least this many pixels, covering at least half of their sheet, copy from
+// the sheet's rendition once it stays unchanged; smaller ones (tiles, animation cells) would
+// pay for converting more than they draw.
+bool RenditionPays(const TBlitArea& a, const TVeliskSheet& sheet) {
+  const int64_t area = int64_t{a.Width} * a.Height;
+  return area >= 4096 && 2 * area >= int64_t{sheet.Width()} * sheet.Height();
 }
 
 // Calls f with the transparency and blending of `sheet` as compile-time flags, so that the
@@ -161,11 +156,25 @@ void TVeliskBoard::DrawSheet(int x, int y, const TRect& sourceRect, TVeliskSheet
   TBlitArea a;
   if (!ClipBlit(x, y, sourceRect, sheet.Width(), sheet.Height(), width_, height_, a)) return;
   SyncBrightness(sheet);
+  const TVeliskSheet& source = sheet;  // read only: writable rows would count as a change
+  const bool opaque = !sheet.Transparent && sheet.Opacity > 254;
+  if (const uint16_t* rendition = opaque && RenditionPays(a, sheet) ? sheet.Rendition() : nullptr) {
+    const size_t sheetWidth = static_cast<size_t>(sheet.Width());
+    const uint16_t* s = rendition + a.SourceY * sheetWidth + a.SourceX;
+    if (a.Width == sheet.Width() && a.Width == width_) {
+      // Whole rows on both sides lie end to end: one copy.
+      std::memcpy(Scanline(a.DestY), s, sizeof(uint16_t) * a.Width * static_cast<size_t>(a.Height));
+      return;
+    }
+    for (int row = 0; row < a.Height; ++row)
+      std::memcpy(Scanline(a.DestY + row) + a.DestX, s + row * sheetWidth, sizeof(uint16_t) * a.Width);
+    return;
+  }
   WithPen(sheet, [&](const TPen& pen, auto transparent, auto blend) {
     for (int row = 0; row < a.Height; ++row) {
-      const uint8_t* s = sheet.Scanline(a.SourceY + row) + a.SourceX;
+      const uint8_t* s = source.Scanline(a.SourceY + row) + a.SourceX;
       uint16_t* d = Scanline(a.DestY + row) + a.DestX;
-      if constexpr (!transparent() && !blend()) PutOpaqueRow(d, s, a.Width, pen.colors);
+      if constexpr (!transparent() && !blend()) LookUpColors(d, s, a.Width, pen.colors);
       else
         for (int i = 0; i < a.Width; ++i) pen.Put<transparent(), blend()>(d[i], s[i]);
     }
@@ -199,7 +208,7 @@ void TVeliskBoard::StretchSheet(const TRect& dest, TVeliskSheet& sheet, const TR
     for (int64_t j = 0; j < dh; ++j) {
       const int64_t s = sourceRect.Top + (dy + j - dest.Top) * fullSh / fullDh;
       if (s < 0 || s >= sheet.Height()) continue;
-      const uint8_t* src = sheet.Scanline(static_cast<int>(s));
+      const uint8_t* src = std::as_const(sheet).Scanline(static_cast<int>(s));
       uint16_t* d = Scanline(static_cast<int>(dy + j)) + dx;
       for (int64_t i = 0; i < dw; ++i)
         if (columnMap_[i] >= 0) pen.Put<transparent(), blend()>(d[i], src[columnMap_[i]]);
@@ -252,7 +261,7 @@ void TVeliskBoard::RotateSheet(double centerX, double centerY, double zoom, int 
         // The upper 16 bits read as unsigned: negative positions fall outside.
         const int64_t su = (u >> 16) & 0xFFFF, sv = (v >> 16) & 0xFFFF;
         if (su < minU || su >= maxU || sv < minV || sv >= maxV) continue;
-        pen.Put<transparent(), blend()>(d[x], sheet.Scanline(static_cast<int>(sv))[su]);
+        pen.Put<transparent(), blend()>(d[x], std::as_const(sheet).Scanline(static_cast<int>(sv))[su]);
       }
     }
   });
@@ -294,7 +303,7 @@ void TVeliskBoard::WaveSheet(int centerX, int centerY, double zoom, int phase, i
       if (s < 0 || s >= sheet.Height()) continue;
       const int64_t wave = (phase + sh * j * 256 / dh / period) & 255;
       const int64_t start = left + Trunc64(amp * Trig().sin[wave]);
-      const uint8_t* src = sheet.Scanline(static_cast<int>(s));
+      const uint8_t* src = std::as_const(sheet).Scanline(static_cast<int>(s));
       uint16_t* d = Scanline(static_cast<int>(dy + j));
       const int64_t from = std::max<int64_t>(firstColumn, -start);
       const int64_t to = std::min<int64_t>(endColumn, width_ - start);

@@ -67,10 +67,22 @@ public:
   int Width() const { return width_; }
   int Height() const { return height_; }
   TRect BoundsRect() const { return {0, 0, width_, height_}; }
-  uint8_t* Scanline(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+  // Writable pixels; asking for them counts as a change (see Rendition).
+  uint8_t* Scanline(int y) {
+    pixelsTouched_ = true;
+    return pixels_.data() + static_cast<size_t>(y) * width_;
+  }
   const uint8_t* Scanline(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
-  uint8_t* Pixels() { return pixels_.data(); }
+  uint8_t* Pixels() {
+    pixelsTouched_ = true;
+    return pixels_.data();
+  }
   const uint8_t* Pixels() const { return pixels_.data(); }
+
+  // The pixels looked up in Colors16 (row y at y x width), for opaque blits of a sheet that is
+  // drawn again unchanged: nullptr when the pixels were written or Colors16 differs since the
+  // previous call, else the rendition, made once and kept until the next change.
+  const uint16_t* Rendition();
 
   // Takes an 8-bit bitmap (else EInvalidGraphic "An image format is illegal"): with AutoSize
   // the sheet takes its size first; then the overlap from the origin is copied, the palette
@@ -105,7 +117,13 @@ public:
 private:
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> pixels_;
+  bool pixelsTouched_ = true;
+  std::array<uint16_t, 256> renditionColors_{};
+  std::vector<uint16_t> rendition_;  // empty until made
 };
+
+// Writes colors[index] for each of `count` indices.
+void LookUpColors(uint16_t* out, const uint8_t* indices, size_t count, const uint16_t* colors);
 
 // A 16-bit 5-6-5 drawing surface, rows top to bottom.
 class TVeliskBoard {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "kit/VeliskPng.h"
 
 namespace kestel {
@@ -176,6 +180,87 @@ TEST(VeliskDrawSheet, BoardBrightnessReachesEverySheet) {
   board.DrawSheet(1, 0, b.BoundsRect(), b);
   EXPECT_EQ(At(board, 0, 0), 0xFFFF);
   EXPECT_EQ(At(board, 1, 0), Pack(31, 0, 0));
+}
+
+TEST(VeliskDrawSheet, RenditionIsMadeOnTheSecondUnchangedAsk) {
+  TVeliskSheet sheet;
+  FillNumbered(sheet, 8, 4);
+  EXPECT_EQ(sheet.Rendition(), nullptr);
+  const uint16_t* rows = sheet.Rendition();
+  ASSERT_NE(rows, nullptr);
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(rows[i], sheet.Colors16[1 + i]);
+  EXPECT_NE(sheet.Rendition(), nullptr);
+  sheet.Scanline(0);  // writable rows count as a change, written or not
+  EXPECT_EQ(sheet.Rendition(), nullptr);
+  EXPECT_NE(sheet.Rendition(), nullptr);
+  sheet.Colors16[3] ^= 1;
+  EXPECT_EQ(sheet.Rendition(), nullptr);
+}
+
+// Large opaque draws of a sheet that stays the same copy a kept rendition; every way of changing
+// the pixels or the colours in between must show at the very next draw.
+TEST(VeliskDrawSheet, RepeatedOpaqueDrawsFollowEveryChange) {
+  const struct {
+    const char* name;
+    int boardWidth, boardHeight, x, y;
+    TRect source;
+  } placements[] = {
+      {"rows end to end", 100, 64, 0, 0, {0, 0, 100, 64}},
+      {"offset", 130, 90, 7, 5, {0, 0, 100, 64}},
+      {"a window of the sheet", 130, 90, 3, 2, {10, 4, 90, 64}},
+  };
+  const struct {
+    const char* name;
+    std::function<void(TVeliskSheet&, TVeliskBoard&)> change;
+  } changes[] = {
+      {"Scanline", [](TVeliskSheet& s, TVeliskBoard&) { s.Scanline(40)[50] ^= 0x55; }},
+      {"Pixels", [](TVeliskSheet& s, TVeliskBoard&) { s.Pixels()[63 * 100 + 60] = 0; }},
+      {"Mirror", [](TVeliskSheet& s, TVeliskBoard&) { s.Mirror(); }},
+      {"FillIndex", [](TVeliskSheet& s, TVeliskBoard&) { s.FillIndex({20, 10, 60, 30}, 7); }},
+      {"CopySheet", [](TVeliskSheet& s, TVeliskBoard&) {
+         TVeliskSheet other;
+         FillNumbered(other, 16, 16);
+         s.CopySheet(30, 20, other.BoundsRect(), other);
+       }},
+      {"Colors16 written", [](TVeliskSheet& s, TVeliskBoard&) { s.Colors16[std::as_const(s).Pixels()[0]] ^= 0x1234; }},
+      {"tone", [](TVeliskSheet& s, TVeliskBoard&) { s.ItemColor.SetTone(50, 100, 150, 100, true); }},
+      {"board brightness", [](TVeliskSheet&, TVeliskBoard& b) { b.Brightness = 60; }},
+      {"Clear", [](TVeliskSheet& s, TVeliskBoard&) { s.Clear(); }},
+      {"LoadFromBitmap", [](TVeliskSheet& s, TVeliskBoard&) {
+         TVeliskBitmap bmp;
+         bmp.Allocate(100, 64, 8);
+         for (size_t i = 0; i < bmp.Pixels.size(); ++i) bmp.Pixels[i] = uint8_t(i * 7);
+         bmp.Palette[7] = {255, 0, 0, 0};
+         s.LoadFromBitmap(bmp);
+       }},
+  };
+  for (const auto& p : placements) {
+    for (const auto& c : changes) {
+      SCOPED_TRACE(std::string(p.name) + ", " + c.name);
+      TVeliskSheet sheet;
+      FillNumbered(sheet, 100, 64);  // indices wrap around, so every colour appears
+      TVeliskBoard board(p.boardWidth, p.boardHeight);
+      auto drawAndCheck = [&] {
+        board.Clear();
+        board.DrawSheet(p.x, p.y, p.source, sheet);
+        const TVeliskSheet& s = sheet;
+        int wrong = 0;
+        for (int y = 0; y < board.Height(); ++y)
+          for (int x = 0; x < board.Width(); ++x) {
+            const int sx = p.source.Left + x - p.x, sy = p.source.Top + y - p.y;
+            const bool inside = sx >= p.source.Left && sx < p.source.Right && sy >= p.source.Top &&
+                                sy < p.source.Bottom;
+            wrong += At(board, x, y) != (inside ? s.Colors16[s.Scanline(sy)[sx]] : 0);
+          }
+        EXPECT_EQ(wrong, 0);
+      };
+      drawAndCheck();
+      drawAndCheck();  // from the rendition
+      c.change(sheet, board);
+      drawAndCheck();
+      drawAndCheck();
+    }
+  }
 }
 
 TEST(VeliskStretchSheet, DoublesAndClipsWithScaling) {
