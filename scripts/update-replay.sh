@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Rewrites the expected hashes of tests/replay/rows.txt from fresh runs of kestel and writes the
-# pictures they stand for into tests/replay/pictures/. Look at every changed picture (listed at
-# the end) before committing. Usage: scripts/update-replay.sh [BUILD_DIR]
+# Rewrites the expected hashes of tests/replay/rows.txt and playthrough.txt from fresh runs of
+# kestel and writes the pictures they stand for into tests/replay/pictures/. Look at every
+# changed picture (listed at the end) before committing. Usage: scripts/update-replay.sh [BUILD_DIR]
 set -euo pipefail
 
 cd "$(dirname "$0")/.."

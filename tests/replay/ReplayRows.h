@@ -13,7 +13,7 @@ namespace kestel::testing {
 struct TReplayRow {
   int line = 0;               // 1-based line in the rows file
   std::string game;           // folder, relative to the build tree unless absolute
-  std::string input;          // scripted input file in tests/replay/input/, empty for "-"
+  std::string input;          // file in tests/replay/input/ or path from the source root; "" for "-"
   uint64_t seed = 0;
   int64_t frame = 0;          // the picture is the screen after this frame
   std::string hash;           // 16 hex digits, empty for "-" (not yet known)

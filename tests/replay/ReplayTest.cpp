@@ -1,5 +1,5 @@
-// Replays: every row of tests/replay/rows.txt runs the real kestel headless with scripted input
-// and a seed, and compares the screen after a frame with the hash the row expects (and, where a
+// Replays: every row of tests/replay/rows.txt and playthrough.txt runs the real kestel headless
+// with scripted input and a seed, and compares the screen after a frame with the hash the row expects (and, where a
 // row says so, the audio log). KESTEL_REPLAY_UPDATE=1 (scripts/update-replay.sh) writes the
 // hashes and pictures instead; the pictures in tests/replay/pictures/ are what the hashes mean.
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 
 const std::string kReplayDir = KESTEL_SOURCE_DIR "/tests/replay/";
 const std::string kRowsFile = kReplayDir + "rows.txt";
+const std::string kPlaythroughRowsFile = kReplayDir + "playthrough.txt";
 
 bool Updating() {
   const char* v = std::getenv("KESTEL_REPLAY_UPDATE");
@@ -47,6 +48,13 @@ std::string Quote(const std::string& s) {
 
 std::string GameFolder(const TReplayRow& row) {
   return fs::path(row.game).is_absolute() ? row.game : std::string(KESTEL_BINARY_DIR) + "/" + row.game;
+}
+
+// A bare name is a file in tests/replay/input/; a path is taken from the source tree, so a
+// game's own playthrough is replayed where it lives.
+std::string InputFile(const TReplayRow& row) {
+  if (row.input.find('/') != std::string::npos) return std::string(KESTEL_SOURCE_DIR) + "/" + row.input;
+  return kReplayDir + "input/" + row.input;
 }
 
 std::string ReferencePicture(const TReplayRow& row) {
@@ -85,7 +93,7 @@ int RunProgram(const TReplayRun& run, const std::string& dir) {
                     " --frames " + std::to_string(run.lastFrame + 1) + " --seed " + std::to_string(first.seed) +
                     " --audio-log " + Quote(dir + "audio.log");
   if (!first.input.empty()) {
-    const std::string input = kReplayDir + "input/" + first.input;
+    const std::string input = InputFile(first);
     cmd += " --input " + Quote(input);
     cmd += CommandLineWords(ReadText(input));
   }
@@ -109,7 +117,7 @@ bool LogHasLine(const std::string& log, const std::string& pattern) {
 // Checks one row's picture against its hash and its reference picture; in update mode stores
 // the new hash in `newHashes` and the picture as the reference.
 void CheckPicture(const TReplayRow& row, const std::string& dir, std::map<int, std::string>& newHashes) {
-  SCOPED_TRACE("rows.txt:" + std::to_string(row.line) + " " + row.PictureName());
+  SCOPED_TRACE("line " + std::to_string(row.line) + " " + row.PictureName());
   const std::string shot = dir + row.PictureName() + ".png";
   ASSERT_TRUE(fs::exists(shot)) << "kestel wrote no picture for frame " << row.frame << "; see " << dir
                                 << "kestel.log";
@@ -142,15 +150,17 @@ void CheckPicture(const TReplayRow& row, const std::string& dir, std::map<int, s
   }
 }
 
-TEST(Replay, EveryRowMatchesItsPictureAndSound) {
-  const std::vector<TReplayRow> rows = ParseReplayRows(ReadText(kRowsFile), kRowsFile);
-  ASSERT_FALSE(rows.empty()) << kRowsFile << " holds no rows";
+// Runs every run of a rows file and checks each row's picture and sound; in update mode rewrites
+// the file's hashes instead.
+void CheckRowsFile(const std::string& rowsFile) {
+  const std::vector<TReplayRow> rows = ParseReplayRows(ReadText(rowsFile), rowsFile);
+  ASSERT_FALSE(rows.empty()) << rowsFile << " holds no rows";
   std::map<int, std::string> newHashes;
   for (const TReplayRun& run : GroupReplayRuns(rows)) {
     SCOPED_TRACE("run " + run.name);
     const TReplayRow& first = run.rows.front();
     ASSERT_TRUE(fs::exists(GameFolder(first) + "/KESTEL.ldb"))
-        << "no game in " << GameFolder(first) << " (rows.txt:" << first.line << "): build its target";
+        << "no game in " << GameFolder(first) << " (" << rowsFile << ":" << first.line << "): build its target";
     const std::string dir = TestOutputDir("replay/" + run.name);
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -164,17 +174,22 @@ TEST(Replay, EveryRowMatchesItsPictureAndSound) {
       CheckPicture(row, dir, newHashes);
       if (!row.audio.empty()) {
         EXPECT_TRUE(LogHasLine(audioLog, row.audio))
-            << "rows.txt:" << row.line << ": no line of " << dir << "audio.log matches '" << row.audio
+            << rowsFile << ":" << row.line << ": no line of " << dir << "audio.log matches '" << row.audio
             << "' by frame " << row.frame;
       }
     }
   }
   if (Updating() && !newHashes.empty()) {
-    const std::string text = RewriteReplayHashes(ReadText(kRowsFile), rows, newHashes);
-    WriteFileAtomic(kRowsFile, std::vector<uint8_t>(text.begin(), text.end()));
-    std::printf("replay: %zu hashes rewritten in %s\n", newHashes.size(), kRowsFile.c_str());
+    const std::string text = RewriteReplayHashes(ReadText(rowsFile), rows, newHashes);
+    WriteFileAtomic(rowsFile, std::vector<uint8_t>(text.begin(), text.end()));
+    std::printf("replay: %zu hashes rewritten in %s\n", newHashes.size(), rowsFile.c_str());
   }
 }
+
+TEST(Replay, EveryRowMatchesItsPictureAndSound) { CheckRowsFile(kRowsFile); }
+
+// The demo played from the logos by games/demo/playthrough.input, checked along the way.
+TEST(Replay, ThePlaythroughMatchesEveryCheckpoint) { CheckRowsFile(kPlaythroughRowsFile); }
 
 // A save made from the menu and loaded through the title's Continue brings back the picture the
 // game showed when the menu closed, at the same point of its animations. The rows hold the
