@@ -74,6 +74,9 @@ struct SceneRig : ::testing::Test {
     tree.SaveToFile(game.File(TLcfMapIndex::kFileName));
     TCommandLine cl;
     cl.audioLog = game.File("audio.log");
+    // A fixed seed: without one the stream follows the clock and a test of spreads could fail
+    // on an unlucky draw.
+    cl.seed = 1;
     cl.positional = std::move(positional);
     root = std::make_unique<TFormLcfGameMain>(platform, cl, game.Path(), "/usr/bin/kestel");
     ASSERT_TRUE(root->CheckEntry());
