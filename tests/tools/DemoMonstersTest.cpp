@@ -56,7 +56,9 @@ TEST(DemoMonsters, TheWardenTauntsAtTurnZeroAndRagesAtHalfHp) {
   EXPECT_EQ(taunt.Trigger.TurnStart, 0);
   EXPECT_TRUE(Uses(taunt.Script, EventCode::ShowMessage));
   const TLcfBattleEventPageItem& rage = *warden->BattlePages.Items(1);
-  EXPECT_EQ(rage.Trigger.Flags, TLcfBattleEventTrigger::kMonsterHp);
+  // Pages run every turn their condition holds: the rage needs a switch that it turns off.
+  EXPECT_EQ(rage.Trigger.Flags, TLcfBattleEventTrigger::kMonsterHp | TLcfBattleEventTrigger::kSwitchA);
+  EXPECT_TRUE(Uses(rage.Script, EventCode::ControlSwitches));
   EXPECT_EQ(rage.Trigger.MonsterIndex, 0) << "the Warden is the troop's first monster";
   EXPECT_EQ(rage.Trigger.MonsterHpMax, 50);
   EXPECT_TRUE(Uses(rage.Script, EventCode::ShowBattleAnimationInBattle));

@@ -378,7 +378,7 @@ void WriteContentTables(const std::map<std::string, std::vector<DataRecord>>& ta
            m.MonsterID = c.I(i), m.X = c.I(i + 1), m.Y = c.I(i + 2);
          }
        }},
-      // page-N = turn T LINE ; LINE ... | page-N = monster-hp INDEX MIN MAX LINE ; LINE ...
+      // page-N = turn T [switch NAME] LINE ; LINE ... | page-N = monster-hp INDEX MIN MAX [switch NAME] ...
       {"page-1", [](auto&, const Ctx&) {}}, {"page-2", [](auto&, const Ctx&) {}},
   });
   for (const DataRecord& r : of("troop")) {
@@ -398,6 +398,13 @@ void WriteContentTables(const std::map<std::string, std::vector<DataRecord>>& ta
         page.Trigger.MonsterHpMin = ToInt(a[2].text, where), page.Trigger.MonsterHpMax = ToInt(a[3].text, where), i = 4;
       } else {
         throw Error(where + ": turn T | monster-hp INDEX MIN MAX, then a script line");
+      }
+      // "switch NAME" after the trigger: the page runs only while that switch is on. Pages run
+      // every turn their condition holds, so a one-time page turns its own switch off.
+      if (i + 1 < a.size() && !a[i].quoted && a[i].text == "switch" && a[i + 1].text != "on" &&
+          a[i + 1].text != "off" && (i + 2 >= a.size() || a[i + 2].text == ";")) {
+        page.Trigger.Flags |= 0x01, page.Trigger.SwitchA = sym.Resolve(a[i + 1].text, where), i += 2;
+        if (i < a.size() && a[i].text == ";") ++i;
       }
       // Script lines follow, separated by ";".
       std::vector<SourceLine> lines(1, SourceLine{"", where, 0});
