@@ -31,6 +31,8 @@ bool TMelvane::OpenLog(const std::string& path) {
   return log_ != nullptr;
 }
 
+void TMelvane::LogMark(const std::string& text) { Log("# %s", text.c_str()); }
+
 void TMelvane::Log(const char* fmt, ...) {
   if (!log_) return;
   va_list args;

@@ -31,6 +31,8 @@ public:
   bool Load(const std::string& packageFolder);
   // Opens the audio log (empty path: none). Returns false when the file cannot be created.
   bool OpenLog(const std::string& path);
+  // Writes "# TEXT" into the audio log, to mark a point of the run (a screenshot) among the calls.
+  void LogMark(const std::string& text);
 
   void MelvaneCreate();
   void MelvaneInitMidi();

@@ -143,8 +143,11 @@ void TFrameHarness::OnPresent(const TVeliskBoard& board) {
 }
 
 void TFrameHarness::OnWaitBegin(int64_t slot) {
-  for (const TScreenshotRequest& shot : shots_)
-    if (shot.frame == slot) SaveBoardPng(shown_, shot.path);
+  for (const TScreenshotRequest& shot : shots_) {
+    if (shot.frame != slot) continue;
+    SaveBoardPng(shown_, shot.path);
+    if (shotWritten_) shotWritten_(slot);
+  }
 }
 
 void TFrameHarness::OnWaitEnd(int64_t slot) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ public:
   // stdout after every `every` frames, for a soak to watch.
   void SetProgress(int64_t every) { progressEvery_ = every; }
 
+  // Called with the frame of each --screenshot picture once it is written.
+  void SetShotWritten(std::function<void(int64_t)> written) { shotWritten_ = std::move(written); }
+
   // Applies the input of frame 0; call once before the game loop runs.
   void Start();
 
@@ -64,6 +68,7 @@ private:
   size_t nextInput_ = 0;
   std::unique_ptr<TMonkeyInput> monkey_;
   int64_t progressEvery_ = 0;
+  std::function<void(int64_t)> shotWritten_;
   bool altHeld_ = false;
   TVeliskBoard shown_{TVeliskDraw::kWidth, TVeliskDraw::kHeight};
 };

@@ -61,6 +61,9 @@ TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TCommandL
       exePath_(exePath) {
   Draw.SetFrameObserver(&Harness);
   Harness.SetProgress(commandLine.progressEvery);
+  // Marks each scripted screenshot in the audio log, so one run can check sounds frame by frame.
+  Harness.SetShotWritten(
+      [this](int64_t frame) { Melvane.LogMark("screenshot after frame " + std::to_string(frame)); });
   Draw.MovieSound = &Melvane;
   SaveData.Clock = [&platform] { return SaveTimeOf(platform.LocalTime()); };
   // A monkey run repeats from its own seed alone; the monkey's keys come from a stream of its own.

@@ -89,21 +89,26 @@ std::vector<TReplayRun> GroupReplayRuns(const std::vector<TReplayRow>& rows) {
     int64_t& last = lastFrame.try_emplace({r.game, r.input, r.seed}, r.frame).first->second;
     last = std::max(last, r.frame);
   }
-  std::map<std::pair<Key, int64_t>, TReplayRun> runs;
+  std::map<Key, TReplayRun> runs;
   for (const TReplayRow& r : rows) {
     const Key key{r.game, r.input, r.seed};
-    const int64_t end = !r.audio.empty() ? r.frame : lastFrame[key];
-    TReplayRun& run = runs[{key, end}];
+    TReplayRun& run = runs[key];
     if (run.rows.empty()) {
       run.name = r.GameName() + "-" + InputStem(r) + "-s" + std::to_string(r.seed);
-      if (end != lastFrame[key]) run.name += "-to" + std::to_string(end);
-      run.lastFrame = end;
+      run.lastFrame = lastFrame[key];
     }
     run.rows.push_back(r);
   }
   std::vector<TReplayRun> result;
   for (auto& [key, run] : runs) result.push_back(std::move(run));
   return result;
+}
+
+std::string AudioLogUpTo(const std::string& log, int64_t frame) {
+  const std::string mark = "# screenshot after frame " + std::to_string(frame) + "\n";
+  const size_t at = log.rfind("\n" + mark);
+  if (at != std::string::npos) return log.substr(0, at + 1);
+  return log.rfind(mark, 0) == 0 ? std::string() : log;
 }
 
 std::string RewriteReplayHashes(const std::string& text, const std::vector<TReplayRow>& rows,

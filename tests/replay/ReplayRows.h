@@ -26,11 +26,9 @@ struct TReplayRow {
   std::string GameName() const;
 };
 
-// One run of the program: rows of the same game, input and seed, up to its last frame. A row
-// with an audio check that comes before the run's last frame gets a run of its own ending at
-// its frame, so its log holds exactly what was played by then.
+// One run of the program: rows of the same game, input and seed, up to its last frame.
 struct TReplayRun {
-  std::string name;  // "<game>-<input stem or idle>-s<seed>[-to<frame>]"
+  std::string name;  // "<game>-<input stem or idle>-s<seed>"
   std::vector<TReplayRow> rows;
   int64_t lastFrame = 0;
 };
@@ -39,6 +37,10 @@ struct TReplayRun {
 std::vector<TReplayRow> ParseReplayRows(const std::string& text, const std::string& fileName);
 
 std::vector<TReplayRun> GroupReplayRuns(const std::vector<TReplayRow>& rows);
+
+// The calls of an audio log made by the screenshot of `frame`: the lines before the program's
+// "# screenshot after frame N" mark; the whole log when it has no such mark.
+std::string AudioLogUpTo(const std::string& log, int64_t frame);
 
 // `text` with the hash field of each listed line (by row) replaced, comments and spacing kept.
 std::string RewriteReplayHashes(const std::string& text, const std::vector<TReplayRow>& rows,

@@ -30,13 +30,12 @@ TEST(ReplayRows, ParsesGroupsAndRewritesInPlace) {
   EXPECT_EQ(rows[1].PictureName(), "walk-s7-f300");
   EXPECT_EQ(rows[1].GameName(), "demo");
 
-  // The audio row before its group's last frame runs on its own, ending at its frame.
+  // One run per game, input and seed, to its last frame; audio rows read the log up to their mark.
   const std::vector<TReplayRun> runs = GroupReplayRuns(rows);
-  ASSERT_EQ(runs.size(), 3u);
+  ASSERT_EQ(runs.size(), 2u);
   std::vector<std::pair<std::string, size_t>> seen;
   for (const TReplayRun& r : runs) seen.push_back({r.name + "@" + std::to_string(r.lastFrame), r.rows.size()});
-  const std::vector<std::pair<std::string, size_t>> expected = {
-      {"demo-idle-s1@50", 1}, {"demo-walk-s7-to300@300", 1}, {"demo-walk-s7@400", 2}};
+  const std::vector<std::pair<std::string, size_t>> expected = {{"demo-idle-s1@50", 1}, {"demo-walk-s7@400", 3}};
   EXPECT_EQ(seen, expected);
 
   const std::string rewritten = RewriteReplayHashes(
@@ -69,6 +68,18 @@ TEST(ReplayRows, MalformedRowsNameTheLine) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
   }
+}
+
+// A sound played after a row's screenshot must not count for that row.
+TEST(ReplayRows, AudioLogUpToStopsAtTheRowsScreenshot) {
+  const std::string log =
+      "MelvanePlayMusic a.mid\n# screenshot after frame 30\nMelvanePlaySoundEx b.wav\n"
+      "# screenshot after frame 300\nMelvanePlaySoundEx c.wav\n";
+  EXPECT_EQ(AudioLogUpTo(log, 30), "MelvanePlayMusic a.mid\n");
+  EXPECT_EQ(AudioLogUpTo(log, 300),
+            "MelvanePlayMusic a.mid\n# screenshot after frame 30\nMelvanePlaySoundEx b.wav\n");
+  EXPECT_EQ(AudioLogUpTo("# screenshot after frame 3\nx\n", 3), "");
+  EXPECT_EQ(AudioLogUpTo(log, 7), log) << "no mark: the whole log";
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ void CheckRowsFile(const std::string& rowsFile) {
     for (const TReplayRow& row : run.rows) {
       CheckPicture(row, dir, newHashes);
       if (!row.audio.empty()) {
-        EXPECT_TRUE(LogHasLine(audioLog, row.audio))
+        EXPECT_TRUE(LogHasLine(AudioLogUpTo(audioLog, row.frame), row.audio))
             << rowsFile << ":" << row.line << ": no line of " << dir << "audio.log matches '" << row.audio
             << "' by frame " << row.frame;
       }
