@@ -16,6 +16,7 @@
 
 #include "common/FileUtils.h"
 #include "kit/VeliskImage.h"
+#include "replay/ReplayFiles.h"
 #include "replay/ReplayRows.h"
 #include "support/PictureCompare.h"
 
@@ -24,41 +25,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kReplayDir = KESTEL_SOURCE_DIR "/tests/replay/";
-const std::string kRowsFile = kReplayDir + "rows.txt";
-const std::string kPlaythroughRowsFile = kReplayDir + "playthrough.txt";
+const std::string kRowsFile = ReplayDir() + "rows.txt";
+const std::string kPlaythroughRowsFile = PlaythroughRowsFile();
 
 bool Updating() {
   const char* v = std::getenv("KESTEL_REPLAY_UPDATE");
   return v && *v && std::string(v) != "0";
 }
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
-}
-
-std::string GameFolder(const TReplayRow& row) {
-  return fs::path(row.game).is_absolute() ? row.game : std::string(KESTEL_BINARY_DIR) + "/" + row.game;
-}
-
-// A bare name is a file in tests/replay/input/; a path is taken from the source tree, so a
-// game's own playthrough is replayed where it lives.
-std::string InputFile(const TReplayRow& row) {
-  if (row.input.find('/') != std::string::npos) return std::string(KESTEL_SOURCE_DIR) + "/" + row.input;
-  return kReplayDir + "input/" + row.input;
-}
-
-std::string ReferencePicture(const TReplayRow& row) {
-  return kReplayDir + "pictures/" + row.GameName() + "/" + row.PictureName() + ".png";
 }
 
 // The words an input file's "# command-line:" comment asks for, each quoted, with a space
