@@ -32,6 +32,10 @@ struct TSavePoint {
   int64_t closed;      // playthrough frame: the save is written and the field is fully back
   int slot;
   int64_t checkpoint;  // the playthrough row the continued game must reach
+  // A screen rectangle (x, y, width, height) left out when the loaded picture is compared with
+  // the playthrough's: a looping panorama's offsets are not saved, so after a load it starts
+  // again from 0. Empty: the whole picture.
+  int ignore[4] = {0, 0, 0, 0};
 };
 
 void PrintTo(const TSavePoint& point, std::ostream* out) { *out << point.name; }
@@ -39,6 +43,8 @@ void PrintTo(const TSavePoint& point, std::ostream* out) { *out << point.name; }
 // One line per save point of games/demo/playthrough.input.
 const TSavePoint kSavePoints[] = {
     {"InnCrystal", 3384, 1, 3440},
+    // The lake panorama shows through the pool at the top right; the rest message covers it.
+    {"CaveCrystal", 7514, 2, 7700, {224, 16, 48, 16}},
 };
 
 // From the logos: the title's cursor starts on New Game, so down to Continue; the load screen's
@@ -51,6 +57,15 @@ constexpr int64_t kLoadedFrame = 632;
 constexpr int kRunSeconds = 120;
 
 std::string Hash(const std::string& picture) { return HashText(PictureHash(LoadImageFile(picture))); }
+
+// The picture as 24-bit colour with the save point's ignored rectangle painted black.
+TVeliskBitmap WithoutIgnored(const TVeliskBitmap& picture, const TSavePoint& point) {
+  TVeliskBitmap rgb = ToRgb(picture);
+  const auto& [x0, y0, w, h] = point.ignore;
+  for (int y = std::max(0, y0); y < std::min(rgb.Height, y0 + h); ++y)
+    for (int x = std::max(0, x0); x < std::min(rgb.Width, x0 + w); ++x) std::fill_n(rgb.Row(y) + 3 * x, 3, 0);
+  return rgb;
+}
 
 std::string SlotFile(int slot) {
   char name[16];
@@ -199,7 +214,8 @@ TEST_P(PlaythroughSave, ContinuesFromTheTitleToTheNextCheckpointAndDumpsByFieldN
 
   // The load brings back the picture the playthrough showed after saving.
   const TVeliskBitmap closed = LoadImageFile(dir_ + "playthrough/closed.png");
-  EXPECT_EQ(Hash(dir + "loaded.png"), HashText(PictureHash(closed)))
+  EXPECT_EQ(HashText(PictureHash(WithoutIgnored(LoadImageFile(dir + "loaded.png"), point))),
+            HashText(PictureHash(WithoutIgnored(closed, point))))
       << "frame " << kLoadedFrame << " of the continue run differs from frame " << point.closed
       << " of the playthrough; " << SaveMismatch(dir, "loaded", LoadImageFile(dir + "loaded.png"), &closed);
 
