@@ -1,0 +1,28 @@
+// Finds and loads the movie module (kestel-movie.so, see MovieReader.h) when the first movie
+// plays. It is looked for beside the executable and in ../lib/kestel from the executable's
+// folder (the build tree keeps it in lib/kestel, next to bin/ and tests/), never through the
+// environment or the current folder.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/MovieReader.h"
+
+namespace kestel::platform {
+
+inline constexpr char kMovieModuleFile[] = "kestel-movie.so";
+
+// The places the module is looked for, first to last, for an executable in `exeFolder`.
+std::vector<std::string> MovieModuleCandidates(const std::string& exeFolder);
+
+// Opens a movie through the module, loading it first if need be. Throws the movie error
+// ("PATH: Movie Error(REASON)"); a module that cannot be loaded is named with dlerror()'s reason.
+std::unique_ptr<MovieReader> OpenMovieReader(const std::string& path, int sampleRate);
+
+// Loads the module from `modulePath` instead of the usual places; empty: the usual places
+// again. For tests; takes effect at the next movie.
+void UseMovieModule(const std::string& modulePath);
+
+}  // namespace kestel::platform
