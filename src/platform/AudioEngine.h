@@ -36,7 +36,8 @@ public:
   AudioEngine(const AudioEngine&) = delete;
   AudioEngine& operator=(const AudioEngine&) = delete;
 
-  // Finds a SoundFont and makes the synthesiser; warns once when there is none.
+  // Starts finding a SoundFont and making the synthesiser on a thread of its own; the first
+  // MIDI music (or MidiAvailable) waits for it and warns once when there is none.
   void InitMidi();
   // Starts the output (device or clock at `nowMs`); TermWave closes it again, dropping sound
   // effects and reservations. Music keeps its place while the output is closed.

@@ -49,7 +49,7 @@ std::unique_ptr<AudioSynth> AudioSynth::Create(int sampleRate, const std::vector
   if (!impl->settings) return nullptr;
   fluid_settings_setnum(impl->settings, "synth.sample-rate", sampleRate);
   fluid_settings_setnum(impl->settings, "synth.gain", kSynthGain);
-  // Only one thread at a time drives the synth (the game thread before the mixer gets it).
+  // Only one thread at a time drives the synth (the loader thread, then the mixer).
   fluid_settings_setint(impl->settings, "synth.threadsafe-api", 0);
   fluid_settings_setint(impl->settings, "synth.lock-memory", 0);
   fluid_settings_setint(impl->settings, "synth.polyphony", 128);

@@ -1,5 +1,6 @@
 // The General MIDI synthesiser behind MIDI music: FluidSynth with a SoundFont from the system.
-// Made on the game thread (InitMidi); after that only the mixer, on the audio thread, drives it.
+// Made on a loader thread (AudioEngine::InitMidi); after that only the mixer, on the audio
+// thread, drives it.
 // FluidSynth stays hidden here so that only src/platform sees its headers.
 #pragma once
 

@@ -204,9 +204,14 @@ TEST_F(AudioEngineTest, MidiTicksFollowTheTempoAndLoop) {
 
 TEST_F(AudioEngineTest, MidiSoundsWithASoundFont) {
   std::vector<std::string> fonts = DefaultSoundFontCandidates();
+  {
+    // An engine that ends while its SoundFont still loads does not wait for it.
+    auto early = Offline(warnings, fonts);
+  }
   auto engine = Offline(warnings, fonts);
-  if (!engine->MidiAvailable()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  // Straight after InitMidi, while the SoundFont loads: the song waits for it.
   engine->PlayMusic(dir.Write("tune.mid", testing::OneSecondTune()));
+  if (!engine->MidiAvailable()) GTEST_SKIP() << "no General MIDI SoundFont installed";
   const auto out = engine->RenderMs(1200);
   EXPECT_GT(Rms(out, 0, 0, Ms(400)), 0.01);             // the note sounds
   EXPECT_LT(Rms(out, 0, Ms(900), Ms(1000)), 0.01);      // and has died away before the end
