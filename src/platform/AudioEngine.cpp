@@ -112,12 +112,14 @@ struct SynthLoad {
   std::condition_variable finished;
   bool done = false;
   std::unique_ptr<AudioSynth> synth;
+  std::string problem;  // why the synthesiser module could not be loaded
 
   void Run(int sampleRate, const std::vector<std::string>& candidates) {
-    std::string loaded;
-    std::unique_ptr<AudioSynth> made = AudioSynth::Create(sampleRate, candidates, loaded);
+    std::string loaded, why;
+    std::unique_ptr<AudioSynth> made = MakeAudioSynth(sampleRate, candidates, loaded, why);
     std::lock_guard lock(mutex);
     synth = std::move(made);
+    problem = std::move(why);
     done = true;
     finished.notify_all();
   }
@@ -224,14 +226,16 @@ struct AudioEngine::Impl {
   // before any song, so a song's timing never depends on when the load finished.
   void AwaitSynth() {
     if (!synthLoad) return;
+    std::string problem;
     {
       std::unique_lock lock(synthLoad->mutex);
       synthLoad->finished.wait(lock, [&] { return synthLoad->done; });
       synth = std::move(synthLoad->synth);
+      problem = std::move(synthLoad->problem);
     }
     synthLoad.reset();
     if (!synth) {
-      Warn(kNoSoundFont);
+      Warn(problem.empty() ? std::string(kNoSoundFont) : problem + "; MIDI music is silent");
       return;
     }
     AudioCommand c;

@@ -1,7 +1,5 @@
 // Finds and loads the movie module (kestel-movie.so, see MovieReader.h) when the first movie
-// plays. It is looked for beside the executable and in ../lib/kestel from the executable's
-// folder (the build tree keeps it in lib/kestel, next to bin/ and tests/), never through the
-// environment or the current folder.
+// plays, where SharedModule.h looks for modules.
 #pragma once
 
 #include <memory>
