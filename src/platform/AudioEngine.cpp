@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <mutex>
 #include <system_error>
@@ -116,7 +117,12 @@ struct SynthLoad {
 
   void Run(int sampleRate, const std::vector<std::string>& candidates) {
     std::string loaded, why;
-    std::unique_ptr<AudioSynth> made = MakeAudioSynth(sampleRate, candidates, loaded, why);
+    std::unique_ptr<AudioSynth> made;
+    try {
+      made = MakeAudioSynth(sampleRate, candidates, loaded, why);
+    } catch (const std::exception& e) {  // nothing on this thread may end the program
+      why = std::string("the synthesiser could not be made: ") + e.what();
+    }
     std::lock_guard lock(mutex);
     synth = std::move(made);
     problem = std::move(why);
