@@ -115,11 +115,11 @@ struct SynthLoad {
   std::unique_ptr<AudioSynth> synth;
   std::string problem;  // why the synthesiser module could not be loaded
 
-  void Run(int sampleRate, const std::vector<std::string>& candidates) {
+  void Run(const std::string& modulePath, int sampleRate, const std::vector<std::string>& candidates) {
     std::string loaded, why;
     std::unique_ptr<AudioSynth> made;
     try {
-      made = MakeAudioSynth(sampleRate, candidates, loaded, why);
+      made = MakeAudioSynth(modulePath, sampleRate, candidates, loaded, why);
     } catch (const std::exception& e) {  // nothing on this thread may end the program
       why = std::string("the synthesiser could not be made: ") + e.what();
     }
@@ -344,9 +344,11 @@ void AudioEngine::InitMidi() {
   auto load = std::make_shared<SynthLoad>();
   d_->synthLoad = load;
   try {
-    std::thread([load, rate = d_->opt.sampleRate, candidates] { load->Run(rate, candidates); }).detach();
+    std::thread([load, module = d_->opt.synthModule, rate = d_->opt.sampleRate, candidates] {
+      load->Run(module, rate, candidates);
+    }).detach();
   } catch (const std::system_error&) {
-    load->Run(d_->opt.sampleRate, candidates);  // no thread to be had: load it here
+    load->Run(d_->opt.synthModule, d_->opt.sampleRate, candidates);  // no thread to be had: load it here
   }
 }
 

@@ -25,6 +25,8 @@ struct AudioOptions {
   // Tried in order; empty list: MIDI music plays silently.
   std::vector<std::string> soundFonts;
   bool defaultSoundFonts = true;  // look in DefaultSoundFontCandidates() when soundFonts is empty
+  // The synthesiser module's file; empty: the usual places (platform/SharedModule.h).
+  std::string synthModule;
   // Receives each warning (one line, no newline); default: stderr.
   std::function<void(const std::string&)> warn;
 };

@@ -17,10 +17,13 @@ std::vector<std::string> DefaultSoundFontCandidates() {
   return list;
 }
 
-std::unique_ptr<AudioSynth> MakeAudioSynth(int sampleRate, const std::vector<std::string>& candidates,
-                                           std::string& loaded, std::string& problem) {
-  auto entry = reinterpret_cast<SynthEntry>(LoadModuleEntry(ModuleCandidates(ExecutableFolder(), kSynthModuleFile),
-                                                            "synthesiser module", kSynthEntryName, problem));
+std::unique_ptr<AudioSynth> MakeAudioSynth(const std::string& modulePath, int sampleRate,
+                                           const std::vector<std::string>& candidates, std::string& loaded,
+                                           std::string& problem) {
+  const std::vector<std::string> places =
+      modulePath.empty() ? ModuleCandidates(ExecutableFolder(), kSynthModuleFile) : std::vector{modulePath};
+  auto entry =
+      reinterpret_cast<SynthEntry>(LoadModuleEntry(places, "synthesiser module", kSynthEntryName, problem));
   if (!entry) return nullptr;
   std::vector<const char*> paths;
   for (const std::string& c : candidates) paths.push_back(c.c_str());

@@ -36,9 +36,11 @@ inline constexpr char kSynthEntryName[] = "kestel_make_synth";
 using SynthEntry = AudioSynth* (*)(int seamVersion, int sampleRate, const char* const* candidates, size_t count,
                                    char* loaded, size_t loadedSize);
 
-// Loads the module and makes the synth. nullptr when the module cannot be loaded (`problem`
-// says why, naming it) or no candidate loads (`problem` left empty).
-std::unique_ptr<AudioSynth> MakeAudioSynth(int sampleRate, const std::vector<std::string>& candidates,
-                                           std::string& loaded, std::string& problem);
+// Loads the module (from `modulePath`, or the usual places when it is empty) and makes the
+// synth. nullptr when the module cannot be loaded (`problem` says why, naming it) or no
+// candidate loads (`problem` left empty).
+std::unique_ptr<AudioSynth> MakeAudioSynth(const std::string& modulePath, int sampleRate,
+                                           const std::vector<std::string>& candidates, std::string& loaded,
+                                           std::string& problem);
 
 }  // namespace kestel::platform
