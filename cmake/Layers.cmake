@@ -10,6 +10,12 @@
 
 set(KESTEL_LAYER_RULES
   "^common/"                                              kestel_common
+  # Shared modules the player loads when first needed (platform/SharedModule.h): the movie
+  # reader with FFmpeg, the synthesiser with FluidSynth. The movie writer the tools use links
+  # FFmpeg itself.
+  "^platform/FFmpegMovieReader$"                          kestel_movie
+  "^platform/FluidSynthModule$"                           kestel_synth
+  "^platform/(MovieFFmpeg|MovieWriter)$"                  kestel_ffmpeg
   "^platform/"                                            kestel_platform
   "^data/"                                                kestel_data
   "^interpreter/EventCode$|^world/MoveCode$"              kestel_codes
@@ -35,6 +41,9 @@ set(KESTEL_LAYER_RULES
 # Direct dependencies; a layer may include the headers of every layer it reaches through them.
 set(KESTEL_LAYER_DEPS_kestel_common     "")
 set(KESTEL_LAYER_DEPS_kestel_platform   "kestel_common")
+set(KESTEL_LAYER_DEPS_kestel_ffmpeg     "kestel_platform")
+set(KESTEL_LAYER_DEPS_kestel_movie      "kestel_ffmpeg")
+set(KESTEL_LAYER_DEPS_kestel_synth      "kestel_platform")
 set(KESTEL_LAYER_DEPS_kestel_data       "kestel_codes;kestel_common")
 set(KESTEL_LAYER_DEPS_kestel_codes      "kestel_common")
 set(KESTEL_LAYER_DEPS_kestel_kit        "kestel_platform;kestel_common")
@@ -51,7 +60,7 @@ set(KESTEL_LAYER_DEPS_kestel_scenes     "kestel_gamestate")
 set(KESTEL_LAYER_DEPS_kestel_engine     "kestel_scenes")
 set(KESTEL_LAYER_DEPS_kestel            "kestel_engine")
 
-set(KESTEL_LAYERS kestel_common kestel_platform kestel_codes kestel_data kestel_kit
+set(KESTEL_LAYERS kestel_common kestel_platform kestel_ffmpeg kestel_movie kestel_synth kestel_codes kestel_data kestel_kit
     kestel_resources kestel_render kestel_state kestel_battlers kestel_ui kestel_world
     kestel_battle kestel_gamestate kestel_scenes kestel_engine kestel)
 

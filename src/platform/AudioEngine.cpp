@@ -6,9 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -96,6 +101,35 @@ bool NamesSilence(const std::string& path) { return path.empty() || path == "(OF
 uint64_t PackStatus(const AudioStatus& s) {
   return uint64_t{s.midiTick} << 2 | uint64_t{s.musicLooping} << 1 | uint64_t{s.musicPlaying};
 }
+
+constexpr char kNoSoundFont[] =
+    "no General MIDI SoundFont found (set KESTEL_SOUNDFONT or install timgm6mb-soundfont); MIDI music is silent";
+
+// Loading a SoundFont takes longer than everything else before the first frame, so it runs on
+// a thread of its own. The thread shares this with the engine: an engine that ends first (a
+// short run that never played MIDI) does not wait; the thread finishes and frees the synth.
+struct SynthLoad {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::unique_ptr<AudioSynth> synth;
+  std::string problem;  // why the synthesiser module could not be loaded
+
+  void Run(const std::string& modulePath, int sampleRate, const std::vector<std::string>& candidates) {
+    std::string loaded, why;
+    std::unique_ptr<AudioSynth> made;
+    try {
+      made = MakeAudioSynth(modulePath, sampleRate, candidates, loaded, why);
+    } catch (const std::exception& e) {  // nothing on this thread may end the program
+      why = std::string("the synthesiser could not be made: ") + e.what();
+    }
+    std::lock_guard lock(mutex);
+    synth = std::move(made);
+    problem = std::move(why);
+    done = true;
+    finished.notify_all();
+  }
+};
 
 AudioStatus UnpackStatus(uint64_t v) {
   AudioStatus s;
@@ -193,6 +227,29 @@ struct AudioEngine::Impl {
     DrainReleases();
   }
 
+  // Takes the synth from its loader, waiting for it if need be, and hands it to the mixer: only
+  // what needs MIDI calls this, so nothing else waits for the SoundFont. The mixer gets it
+  // before any song, so a song's timing never depends on when the load finished.
+  void AwaitSynth() {
+    if (!synthLoad) return;
+    std::string problem;
+    {
+      std::unique_lock lock(synthLoad->mutex);
+      synthLoad->finished.wait(lock, [&] { return synthLoad->done; });
+      synth = std::move(synthLoad->synth);
+      problem = std::move(synthLoad->problem);
+    }
+    synthLoad.reset();
+    if (!synth) {
+      Warn(problem.empty() ? std::string(kNoSoundFont) : problem + "; MIDI music is silent");
+      return;
+    }
+    AudioCommand c;
+    c.kind = AudioCommandKind::SetSynth;
+    c.synth = synth.get();
+    Post(c);
+  }
+
   std::shared_ptr<const AudioClip> LoadClip(const std::string& path) {
     const std::vector<uint8_t> bytes = ReadWholeFile(path);
     return DecodeWave(bytes.data(), bytes.size(), path);
@@ -251,6 +308,7 @@ struct AudioEngine::Impl {
   std::unordered_map<const AudioResource*, Lent> lent;
   std::unordered_map<std::string, Reserved> reserved;
   std::unique_ptr<AudioSynth> synth;
+  std::shared_ptr<SynthLoad> synthLoad;  // while the SoundFont loads
   bool midiTried = false;
   bool outputOpen = false;
   bool streaming = false;
@@ -279,16 +337,19 @@ void AudioEngine::InitMidi() {
   d_->midiTried = true;
   std::vector<std::string> candidates = d_->opt.soundFonts;
   if (candidates.empty() && d_->opt.defaultSoundFonts) candidates = DefaultSoundFontCandidates();
-  std::string loaded;
-  d_->synth = AudioSynth::Create(d_->opt.sampleRate, candidates, loaded);
-  if (!d_->synth) {
-    d_->Warn("no General MIDI SoundFont found (set KESTEL_SOUNDFONT or install timgm6mb-soundfont); MIDI music is silent");
+  if (candidates.empty()) {
+    d_->Warn(kNoSoundFont);
     return;
   }
-  AudioCommand c;
-  c.kind = AudioCommandKind::SetSynth;
-  c.synth = d_->synth.get();
-  d_->Post(c);
+  auto load = std::make_shared<SynthLoad>();
+  d_->synthLoad = load;
+  try {
+    std::thread([load, module = d_->opt.synthModule, rate = d_->opt.sampleRate, candidates] {
+      load->Run(module, rate, candidates);
+    }).detach();
+  } catch (const std::system_error&) {
+    load->Run(d_->opt.synthModule, d_->opt.sampleRate, candidates);  // no thread to be had: load it here
+  }
 }
 
 void AudioEngine::OpenOutput(uint32_t nowMs) {
@@ -339,6 +400,7 @@ void AudioEngine::Shutdown() {
   c.synth = nullptr;
   d_->mixer.Apply(c);
   d_->DrainReleases();
+  d_->synthLoad.reset();  // a load still running finishes on its own
   d_->synth.reset();
   d_->midiTried = false;
   d_->reserved.clear();
@@ -388,6 +450,7 @@ void AudioEngine::PlayMusic(const std::string& path) {
       resource = std::move(clip);
     } else {
       auto song = ParseMidi(bytes.data(), bytes.size(), path);
+      d_->AwaitSynth();
       c.kind = AudioCommandKind::PlayMusicMidi;
       c.song = song.get();
       resource = std::move(song);
@@ -529,7 +592,10 @@ void AudioEngine::CancelSound(const std::string& path) {
 }
 
 AudioOutput AudioEngine::ActiveOutput() const { return d_->mode; }
-bool AudioEngine::MidiAvailable() const { return d_->synth != nullptr; }
+bool AudioEngine::MidiAvailable() const {
+  d_->AwaitSynth();
+  return d_->synth != nullptr;
+}
 size_t AudioEngine::ReservedSounds() const { return d_->reserved.size(); }
 size_t AudioEngine::LentResources() const {
   d_->DrainReleases();

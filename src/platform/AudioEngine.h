@@ -25,6 +25,8 @@ struct AudioOptions {
   // Tried in order; empty list: MIDI music plays silently.
   std::vector<std::string> soundFonts;
   bool defaultSoundFonts = true;  // look in DefaultSoundFontCandidates() when soundFonts is empty
+  // The synthesiser module's file; empty: the usual places (platform/SharedModule.h).
+  std::string synthModule;
   // Receives each warning (one line, no newline); default: stderr.
   std::function<void(const std::string&)> warn;
 };
@@ -36,7 +38,8 @@ public:
   AudioEngine(const AudioEngine&) = delete;
   AudioEngine& operator=(const AudioEngine&) = delete;
 
-  // Finds a SoundFont and makes the synthesiser; warns once when there is none.
+  // Starts finding a SoundFont and making the synthesiser on a thread of its own; the first
+  // MIDI music (or MidiAvailable) waits for it and warns once when there is none.
   void InitMidi();
   // Starts the output (device or clock at `nowMs`); TermWave closes it again, dropping sound
   // effects and reservations. Music keeps its place while the output is closed.

@@ -1,14 +1,17 @@
-// Movie files through FFmpeg: AVI (Cinepak, MJPEG, MPEG-4 and others, with PCM, ADPCM or MP3
-// sound) and MPEG-1. The display driver's PlayMovie asks for the picture due at a moment of the
-// movie, scaled into the board, and for the sound as it plays it; nothing here keeps time.
+// Movie files: AVI (Cinepak, MJPEG, MPEG-4 and others, with PCM, ADPCM or MP3 sound) and
+// MPEG-1, read by FFmpeg inside the movie module (MovieModule.h), which is loaded when the first
+// movie opens. The display driver's PlayMovie asks for the picture due at a moment of the movie,
+// scaled into the board, and for the sound as it plays it; nothing here keeps time.
 //
 // Every failure is a kestel::FileError naming the file, its message "Movie Error(REASON)" with
-// FFmpeg's reason.
+// FFmpeg's reason, or the module's and dlerror()'s when the module cannot be loaded.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/MovieReader.h"
 
 namespace kestel::platform {
 
@@ -37,8 +40,11 @@ public:
   bool EndedAt(int64_t ms) const;
 
 private:
-  struct Impl;
-  std::unique_ptr<Impl> d_;
+  // Raises the reader's failure, if any, as the movie error.
+  void Check() const;
+
+  std::string path_;
+  std::unique_ptr<MovieReader> reader_;
 };
 
 }  // namespace kestel::platform

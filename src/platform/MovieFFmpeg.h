@@ -1,10 +1,8 @@
-// What the movie reader and writer share about FFmpeg: its messages kept off the terminal, its
-// error codes as text, and the one form of a movie error.
+// What the movie reader and writer share about FFmpeg: its messages kept off the terminal and
+// its error codes as text.
 #pragma once
 
 #include <string>
-
-#include "common/Error.h"
 
 namespace kestel::platform {
 
@@ -12,9 +10,5 @@ namespace kestel::platform {
 void QuietFFmpeg();
 // FFmpeg's text for an error code ("Invalid data found when processing input").
 std::string FFmpegReason(int code);
-// "PATH: Movie Error(REASON)".
-inline FileError MovieError(const std::string& path, const std::string& reason) {
-  return FileError(path, "Movie Error(" + reason + ")");
-}
 
 }  // namespace kestel::platform

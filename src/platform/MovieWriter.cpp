@@ -11,6 +11,7 @@ extern "C" {
 #include <cstring>
 #include <new>
 
+#include "platform/MovieError.h"
 #include "platform/MovieFFmpeg.h"
 
 namespace kestel::platform {

@@ -202,11 +202,35 @@ TEST_F(AudioEngineTest, MidiTicksFollowTheTempoAndLoop) {
   EXPECT_NE(warnings.lines[0].find("SoundFont"), std::string::npos);
 }
 
+TEST_F(AudioEngineTest, WithoutItsSynthesiserModuleMidiRunsSilentlyAfterOneWarning) {
+  AudioOptions options;
+  options.soundFonts = DefaultSoundFontCandidates();
+  options.synthModule = dir.Path("nowhere/kestel-synth.so");
+  options.warn = [this](const std::string& line) { warnings.lines.push_back(line); };
+  AudioEngine engine(AudioOutput::Offline, options);
+  engine.InitMidi();
+  engine.OpenOutput(0);
+  engine.PlayMusic(dir.Write("tune.mid", testing::OneSecondTune()));
+  EXPECT_TRUE(engine.MusicPlaying());
+  engine.RenderMs(250);
+  EXPECT_NEAR(engine.MidiTick(), 240, 1) << "the song still runs";
+  EXPECT_FALSE(engine.MidiAvailable());
+  ASSERT_EQ(warnings.lines.size(), 1u);
+  EXPECT_EQ(warnings.lines[0].rfind("cannot load the synthesiser module " + options.synthModule + ": ", 0), 0u)
+      << warnings.lines[0];
+  EXPECT_NE(warnings.lines[0].find("MIDI music is silent"), std::string::npos) << warnings.lines[0];
+}
+
 TEST_F(AudioEngineTest, MidiSoundsWithASoundFont) {
   std::vector<std::string> fonts = DefaultSoundFontCandidates();
+  {
+    // An engine that ends while its SoundFont still loads does not wait for it.
+    auto early = Offline(warnings, fonts);
+  }
   auto engine = Offline(warnings, fonts);
-  if (!engine->MidiAvailable()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  // Straight after InitMidi, while the SoundFont loads: the song waits for it.
   engine->PlayMusic(dir.Write("tune.mid", testing::OneSecondTune()));
+  if (!engine->MidiAvailable()) GTEST_SKIP() << "no General MIDI SoundFont installed";
   const auto out = engine->RenderMs(1200);
   EXPECT_GT(Rms(out, 0, 0, Ms(400)), 0.01);             // the note sounds
   EXPECT_LT(Rms(out, 0, Ms(900), Ms(1000)), 0.01);      // and has died away before the end

@@ -12,6 +12,7 @@
 #include "common/Error.h"
 #include "kit/Melvane.h"
 #include "kit/VeliskDraw.h"
+#include "platform/MovieModule.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
 #include "support/TestMovie.h"
@@ -151,6 +152,20 @@ TEST_F(MovieFixture, ADamagedMovieRaisesItsErrorBeforeAnythingShows) {
   } catch (const FileError& e) {
     EXPECT_NE(std::string(e.what()).find("Damaged.avi: Movie Error("), std::string::npos) << e.what();
   }
+  EXPECT_EQ(recorder_.waits, 0);
+  EXPECT_FALSE(draw_.MoviePlaying());
+}
+
+TEST_F(MovieFixture, AMissingMovieModuleRaisesAMovieErrorLikeADamagedFile) {
+  platform::UseMovieModule(dir_.File("nowhere/kestel-movie.so"));
+  try {
+    draw_.PlayMovie(movie_, 0, 0, 320, 240);
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find(": Movie Error(cannot load the movie module " + dir_.File("nowhere/kestel-movie.so")),
+              std::string::npos) << e.what();
+  }
+  platform::UseMovieModule("");
   EXPECT_EQ(recorder_.waits, 0);
   EXPECT_FALSE(draw_.MoviePlaying());
 }

@@ -3,4 +3,4 @@ kestel_test(test_kit_draw kit
   DEPS kestel_kit)
 kestel_test(test_kit_movie kit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/VeliskMovieTest.cpp
-  DEPS kestel_kit)
+  DEPS kestel_kit kestel_ffmpeg)

@@ -7,3 +7,7 @@ add_test(NAME layers_check_refuses_an_upward_include
 set_tests_properties(layers_src layers_check_refuses_an_upward_include PROPERTIES LABELS layers)
 set_tests_properties(layers_check_refuses_an_upward_include PROPERTIES
   PASS_REGULAR_EXPRESSION "data/Reader.cpp \\(kestel_data\\) includes shell/Root.h \\(kestel_engine\\)")
+# The player leaves FFmpeg and FluidSynth to its modules (src/platform/SharedModule.h).
+add_test(NAME layers_player_links_no_module_libraries
+  COMMAND ${CMAKE_COMMAND} -DPLAYER=$<TARGET_FILE:kestel> -P ${PROJECT_SOURCE_DIR}/cmake/CheckPlayerLinks.cmake)
+set_tests_properties(layers_player_links_no_module_libraries PROPERTIES LABELS layers)

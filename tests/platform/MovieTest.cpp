@@ -1,11 +1,15 @@
 // The movie reader and writer: a movie of our own written bit-exactly, read back picture by
-// picture on its clock with its sound, and files that cannot be played named with the reason.
+// picture on its clock with its sound through the movie module, and files that cannot be played
+// (or a module that cannot be loaded) named with the reason.
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include <fstream>
 
 #include "common/Error.h"
 #include "platform/MovieDecoder.h"
+#include "platform/MovieModule.h"
 #include "support/TempDir.h"
 #include "support/TestMovie.h"
 
@@ -64,6 +68,39 @@ TEST_F(MovieTest, PicturesComeAtTheirTimesAndTheSoundLastsTheMovie) {
   EXPECT_NEAR(peak, 8000.0 / 32768, 0.02);
   EXPECT_FALSE(movie.EndedAt(2900));
   EXPECT_TRUE(movie.EndedAt(3000));
+
+  // The reader came from the module in the build tree, loaded on demand.
+  const std::string module = std::string(KESTEL_BINARY_DIR) + "/lib/kestel/kestel-movie.so";
+  void* loaded = dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(loaded, nullptr) << module;
+  if (loaded) dlclose(loaded);
+}
+
+TEST_F(MovieTest, AModuleThatCannotBeLoadedIsAMovieErrorNamingItAndTheReason) {
+  std::ofstream(dir_.File("junk.so"), std::ios::binary) << std::string(256, 'j');
+  const struct {
+    std::string module;
+    const char* reason;  // a part of dlerror()'s text
+  } cases[] = {{dir_.File("gone/kestel-movie.so"), "No such file"}, {dir_.File("junk.so"), "ELF"}};
+  for (const auto& c : cases) {
+    UseMovieModule(c.module);
+    try {
+      MovieDecoder movie(path_, 44100);
+      ADD_FAILURE() << c.module << " loaded";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.Path(), path_);
+      EXPECT_EQ(e.Message().rfind("Movie Error(cannot load the movie module " + c.module + ": ", 0), 0u) << e.what();
+      EXPECT_NE(e.Message().find(c.reason), std::string::npos) << e.what();
+    }
+  }
+  UseMovieModule("");
+  MovieDecoder again(path_, 44100);
+  EXPECT_TRUE(again.AdvanceTo(0)) << "the usual module loads again";
+}
+
+TEST(MovieModuleTest, IsLookedForBesideTheExecutableThenInLibKestel) {
+  EXPECT_EQ(MovieModuleCandidates("/opt/k/bin"),
+            (std::vector<std::string>{"/opt/k/bin/kestel-movie.so", "/opt/k/bin/../lib/kestel/kestel-movie.so"}));
 }
 
 TEST_F(MovieTest, AFileThatCannotBePlayedNamesItselfAndTheReason) {
