@@ -21,16 +21,6 @@ namespace {
 
 using namespace testing;
 
-// A serialised record holding only the integer chunk `chunk` = `value`.
-std::vector<uint8_t> IntRecord(int chunk, int32_t value) {
-  TByteWriter w;
-  w.WriteCompressed(static_cast<uint32_t>(chunk));
-  w.WriteCompressed(static_cast<uint32_t>(CompressedSize(static_cast<uint32_t>(value))));
-  w.WriteInt(value);
-  w.WriteByte(0);
-  return w.Take();
-}
-
 struct Section {
   uint32_t id;
   std::vector<uint8_t> payload;

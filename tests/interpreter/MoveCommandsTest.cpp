@@ -187,7 +187,9 @@ TEST(MoveCommandsTest, EachCommandOfTheFamilyDoesItsPart) {
   bool inFamily = false;
   for (const TEventCommandRow& row : rows) {
     if (row.Code == ChangeVehicleGraphic) inFamily = true;
-    if (inFamily) EXPECT_TRUE(covered.count(row.Code)) << row.Name;
+    if (inFamily) {
+      EXPECT_TRUE(covered.count(row.Code)) << row.Name;
+    }
     if (row.Code == EscapeAccess) break;
   }
 }
