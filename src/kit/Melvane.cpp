@@ -31,6 +31,10 @@ bool TMelvane::OpenLog(const std::string& path) {
   return log_ != nullptr;
 }
 
+void TMelvane::StartDeferredLoads() {
+  if (engine_) engine_->StartMidiLoad();
+}
+
 void TMelvane::LogMark(const std::string& text) { Log("# %s", text.c_str()); }
 
 void TMelvane::Log(const char* fmt, ...) {

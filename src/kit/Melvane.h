@@ -36,6 +36,8 @@ public:
 
   void MelvaneCreate();
   void MelvaneInitMidi();
+  // Starts loading what MelvaneInitMidi prepared (the SoundFont), once the first frame is shown.
+  void StartDeferredLoads();
   void MelvaneInitWave();
   void MelvaneRelease();
   void MelvaneTermWave();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -231,6 +232,7 @@ struct AudioEngine::Impl {
   // what needs MIDI calls this, so nothing else waits for the SoundFont. The mixer gets it
   // before any song, so a song's timing never depends on when the load finished.
   void AwaitSynth() {
+    StartLoad();
     if (!synthLoad) return;
     std::string problem;
     {
@@ -309,6 +311,14 @@ struct AudioEngine::Impl {
   std::unordered_map<std::string, Reserved> reserved;
   std::unique_ptr<AudioSynth> synth;
   std::shared_ptr<SynthLoad> synthLoad;  // while the SoundFont loads
+  std::function<void()> pendingLoad;     // set by InitMidi until the load starts
+
+  void StartLoad() {
+    if (!pendingLoad) return;
+    const std::function<void()> start = std::move(pendingLoad);
+    pendingLoad = nullptr;
+    start();
+  }
   bool midiTried = false;
   bool outputOpen = false;
   bool streaming = false;
@@ -343,14 +353,16 @@ void AudioEngine::InitMidi() {
   }
   auto load = std::make_shared<SynthLoad>();
   d_->synthLoad = load;
-  try {
-    std::thread([load, module = d_->opt.synthModule, rate = d_->opt.sampleRate, candidates] {
-      load->Run(module, rate, candidates);
-    }).detach();
-  } catch (const std::system_error&) {
-    load->Run(d_->opt.synthModule, d_->opt.sampleRate, candidates);  // no thread to be had: load it here
-  }
+  d_->pendingLoad = [load, module = d_->opt.synthModule, rate = d_->opt.sampleRate, candidates] {
+    try {
+      std::thread([load, module, rate, candidates] { load->Run(module, rate, candidates); }).detach();
+    } catch (const std::system_error&) {
+      load->Run(module, rate, candidates);  // no thread to be had: load it here
+    }
+  };
 }
+
+void AudioEngine::StartMidiLoad() { d_->StartLoad(); }
 
 void AudioEngine::OpenOutput(uint32_t nowMs) {
   if (d_->outputOpen) return;
@@ -400,6 +412,7 @@ void AudioEngine::Shutdown() {
   c.synth = nullptr;
   d_->mixer.Apply(c);
   d_->DrainReleases();
+  d_->pendingLoad = nullptr;
   d_->synthLoad.reset();  // a load still running finishes on its own
   d_->synth.reset();
   d_->midiTried = false;

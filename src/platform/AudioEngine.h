@@ -38,9 +38,12 @@ public:
   AudioEngine(const AudioEngine&) = delete;
   AudioEngine& operator=(const AudioEngine&) = delete;
 
-  // Starts finding a SoundFont and making the synthesiser on a thread of its own; the first
-  // MIDI music (or MidiAvailable) waits for it and warns once when there is none.
+  // Prepares finding a SoundFont and making the synthesiser on a thread of its own, which
+  // StartMidiLoad starts (the shell calls it once the first frame is on screen, so the load
+  // does not compete with start-up); the first MIDI music (or MidiAvailable) starts it if need
+  // be, waits for it and warns once when there is none.
   void InitMidi();
+  void StartMidiLoad();
   // Starts the output (device or clock at `nowMs`); TermWave closes it again, dropping sound
   // effects and reservations. Music keeps its place while the output is closed.
   void OpenOutput(uint32_t nowMs);

@@ -161,6 +161,7 @@ void TFrameHarness::OnWaitEnd(int64_t slot) {
     draw_.Terminate();
     throw EVeliskDrawAbort();
   }
+  if (slot == 0 && firstFrameShown_) firstFrameShown_();
   ApplyInput(slot + 1);
 }
 

@@ -48,6 +48,9 @@ public:
   // stdout after every `every` frames, for a soak to watch.
   void SetProgress(int64_t every) { progressEvery_ = every; }
 
+  // Called once, when the first frame has been shown and its wait is over.
+  void SetFirstFrameShown(std::function<void()> shown) { firstFrameShown_ = std::move(shown); }
+
   // Called with the frame of each --screenshot picture once it is written.
   void SetShotWritten(std::function<void(int64_t)> written) { shotWritten_ = std::move(written); }
 
@@ -69,6 +72,7 @@ private:
   std::unique_ptr<TMonkeyInput> monkey_;
   int64_t progressEvery_ = 0;
   std::function<void(int64_t)> shotWritten_;
+  std::function<void()> firstFrameShown_;
   bool altHeld_ = false;
   TVeliskBoard shown_{TVeliskDraw::kWidth, TVeliskDraw::kHeight};
 };

@@ -61,6 +61,8 @@ TFormLcfGameMain::TFormLcfGameMain(platform::Platform& platform, const TCommandL
       exePath_(exePath) {
   Draw.SetFrameObserver(&Harness);
   Harness.SetProgress(commandLine.progressEvery);
+  // Work that can wait, such as loading the SoundFont, starts once the player sees a picture.
+  Harness.SetFirstFrameShown([this] { Melvane.StartDeferredLoads(); });
   // Marks each scripted screenshot in the audio log, so one run can check sounds frame by frame.
   Harness.SetShotWritten(
       [this](int64_t frame) { Melvane.LogMark("screenshot after frame " + std::to_string(frame)); });

@@ -226,9 +226,11 @@ TEST_F(AudioEngineTest, MidiSoundsWithASoundFont) {
   {
     // An engine that ends while its SoundFont still loads does not wait for it.
     auto early = Offline(warnings, fonts);
+    early->StartMidiLoad();
   }
   auto engine = Offline(warnings, fonts);
-  // Straight after InitMidi, while the SoundFont loads: the song waits for it.
+  engine->StartMidiLoad();
+  // Straight after the load starts, while the SoundFont loads: the song waits for it.
   engine->PlayMusic(dir.Write("tune.mid", testing::OneSecondTune()));
   if (!engine->MidiAvailable()) GTEST_SKIP() << "no General MIDI SoundFont installed";
   const auto out = engine->RenderMs(1200);

@@ -95,7 +95,9 @@ TEST(CommandLine, AFirstWordThatIsNoModeIsWarnedAbout) {
   for (const auto& c : cases) {
     const std::string warning = UnknownModeWarning(c.args, "TestPlay");
     EXPECT_EQ(!warning.empty(), c.warned) << ::testing::PrintToString(c.args);
-    if (c.warned) EXPECT_NE(warning.find("\"" + c.args[0] + "\" is not a mode"), std::string::npos);
+    if (c.warned) {
+      EXPECT_NE(warning.find("\"" + c.args[0] + "\" is not a mode"), std::string::npos);
+    }
   }
 }
 
