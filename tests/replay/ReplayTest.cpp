@@ -19,6 +19,7 @@
 #include "replay/ReplayFiles.h"
 #include "replay/ReplayRows.h"
 #include "support/PictureCompare.h"
+#include "support/ProgramRun.h"
 
 namespace kestel::testing {
 namespace {
@@ -33,12 +34,6 @@ bool Updating() {
   return v && *v && std::string(v) != "0";
 }
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 // The words an input file's "# command-line:" comment asks for, each quoted, with a space
 // before each ("BattleTest HideTitle Window 1" plays a battle test); "" without one.
 std::string CommandLineWords(const std::string& inputText) {
@@ -48,7 +43,7 @@ std::string CommandLineWords(const std::string& inputText) {
   while (std::getline(lines, line)) {
     if (line.rfind(kKey, 0) != 0) continue;
     std::istringstream in(line.substr(kKey.size()));
-    for (std::string word; in >> word;) words += " " + Quote(word);
+    for (std::string word; in >> word;) words += " " + ShellQuote(word);
   }
   return words;
 }
@@ -65,19 +60,19 @@ int RunProgram(const TReplayRun& run, const std::string& dir) {
     if (e.path().filename() != "CMakeFiles")
       fs::copy(e.path(), dir + "game/" + e.path().filename().string(), fs::copy_options::recursive);
   std::string cmd = "env -u KESTEL_RUNTIME_PACKAGE_PATH -u KESTEL_FONT_TAVRIN -u KESTEL_FONT_SARDEL"
-                    " -u XDG_CONFIG_HOME HOME=" + Quote(dir + "home") + " KESTEL_NO_DIALOGS=1"
-                    " timeout 300 " + Quote(KESTEL_BINARY_DIR "/bin/kestel") +
-                    " --headless --game " + Quote(dir + "game") +
+                    " -u XDG_CONFIG_HOME HOME=" + ShellQuote(dir + "home") + " KESTEL_NO_DIALOGS=1"
+                    " timeout 300 " + ShellQuote(KESTEL_BINARY_DIR "/bin/kestel") +
+                    " --headless --game " + ShellQuote(dir + "game") +
                     " --frames " + std::to_string(run.lastFrame + 1) + " --seed " + std::to_string(first.seed) +
-                    " --audio-log " + Quote(dir + "audio.log");
+                    " --audio-log " + ShellQuote(dir + "audio.log");
   if (!first.input.empty()) {
     const std::string input = InputFile(first);
-    cmd += " --input " + Quote(input);
+    cmd += " --input " + ShellQuote(input);
     cmd += CommandLineWords(ReadText(input));
   }
   for (const TReplayRow& row : run.rows)
-    cmd += " --screenshot " + Quote(std::to_string(row.frame) + ":" + dir + row.PictureName() + ".png");
-  cmd += " >" + Quote(dir + "kestel.log") + " 2>&1";
+    cmd += " --screenshot " + ShellQuote(std::to_string(row.frame) + ":" + dir + row.PictureName() + ".png");
+  cmd += " >" + ShellQuote(dir + "kestel.log") + " 2>&1";
   const int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

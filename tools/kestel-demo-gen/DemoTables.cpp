@@ -401,8 +401,9 @@ void WriteContentTables(const std::map<std::string, std::vector<DataRecord>>& ta
       }
       // "switch NAME" after the trigger: the page runs only while that switch is on. Pages run
       // every turn their condition holds, so a one-time page turns its own switch off.
-      if (i + 1 < a.size() && !a[i].quoted && a[i].text == "switch" && a[i + 1].text != "on" &&
-          a[i + 1].text != "off" && (i + 2 >= a.size() || a[i + 2].text == ";")) {
+      // ("switch NAME on|off" is a script line instead.)
+      if (i + 1 < a.size() && !a[i].quoted && a[i].text == "switch" &&
+          (i + 2 >= a.size() || a[i + 2].text == ";")) {
         page.Trigger.Flags |= 0x01, page.Trigger.SwitchA = sym.Resolve(a[i + 1].text, where), i += 2;
         if (i < a.size() && a[i].text == ";") ++i;
       }
