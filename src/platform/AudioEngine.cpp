@@ -107,8 +107,9 @@ constexpr char kNoSoundFont[] =
     "no General MIDI SoundFont found (set KESTEL_SOUNDFONT or install timgm6mb-soundfont); MIDI music is silent";
 
 // Loading a SoundFont takes longer than everything else before the first frame, so it runs on
-// a thread of its own. The thread shares this with the engine: an engine that ends first (a
-// short run that never played MIDI) does not wait; the thread finishes and frees the synth.
+// a thread of its own. The thread shares this with the engine. An engine that ends first (a
+// short run that never played MIDI) still waits for the thread: a process that exits while
+// another thread is inside dlopen can run the loaded libraries' constructors twice.
 struct SynthLoad {
   std::mutex mutex;
   std::condition_variable finished;
@@ -312,6 +313,7 @@ struct AudioEngine::Impl {
   std::unique_ptr<AudioSynth> synth;
   std::shared_ptr<SynthLoad> synthLoad;  // while the SoundFont loads
   std::function<void()> pendingLoad;     // set by InitMidi until the load starts
+  std::thread loader;
 
   void StartLoad() {
     if (!pendingLoad) return;
@@ -353,9 +355,9 @@ void AudioEngine::InitMidi() {
   }
   auto load = std::make_shared<SynthLoad>();
   d_->synthLoad = load;
-  d_->pendingLoad = [load, module = d_->opt.synthModule, rate = d_->opt.sampleRate, candidates] {
+  d_->pendingLoad = [this, load, module = d_->opt.synthModule, rate = d_->opt.sampleRate, candidates] {
     try {
-      std::thread([load, module, rate, candidates] { load->Run(module, rate, candidates); }).detach();
+      d_->loader = std::thread([load, module, rate, candidates] { load->Run(module, rate, candidates); });
     } catch (const std::system_error&) {
       load->Run(module, rate, candidates);  // no thread to be had: load it here
     }
@@ -413,7 +415,8 @@ void AudioEngine::Shutdown() {
   d_->mixer.Apply(c);
   d_->DrainReleases();
   d_->pendingLoad = nullptr;
-  d_->synthLoad.reset();  // a load still running finishes on its own
+  if (d_->loader.joinable()) d_->loader.join();
+  d_->synthLoad.reset();
   d_->synth.reset();
   d_->midiTried = false;
   d_->reserved.clear();

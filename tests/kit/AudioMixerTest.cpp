@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include "AudioFixtures.h"
@@ -19,6 +21,11 @@ using testing::Sine;
 using testing::TempDir;
 
 constexpr int kRate = 44100;
+
+size_t ThreadCount() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                           std::filesystem::directory_iterator()));
+}
 
 struct Warnings {
   std::vector<std::string> lines;
@@ -224,9 +231,14 @@ TEST_F(AudioEngineTest, WithoutItsSynthesiserModuleMidiRunsSilentlyAfterOneWarni
 TEST_F(AudioEngineTest, MidiSoundsWithASoundFont) {
   std::vector<std::string> fonts = DefaultSoundFontCandidates();
   {
-    // An engine that ends while its SoundFont still loads does not wait for it.
-    auto early = Offline(warnings, fonts);
-    early->StartMidiLoad();
+    // An engine that ends while its SoundFont still loads waits for the loading thread, so no
+    // thread is left to load libraries while the program exits.
+    const size_t threads = ThreadCount();
+    {
+      auto early = Offline(warnings, fonts);
+      early->StartMidiLoad();
+    }
+    EXPECT_EQ(ThreadCount(), threads);
   }
   auto engine = Offline(warnings, fonts);
   engine->StartMidiLoad();
