@@ -108,20 +108,22 @@ constexpr char kNoSoundFont[] =
 
 // Loading a SoundFont takes longer than everything else before the first frame, so it runs on
 // a thread of its own. The thread shares this with the engine. An engine that ends first (a
-// short run that never played MIDI) still waits for the thread: a process that exits while
-// another thread is inside dlopen can run the loaded libraries' constructors twice.
+// short run that never played MIDI) still waits for the thread, since a process that exits
+// while another thread is inside dlopen can run the loaded libraries' constructors twice; it
+// abandons the load first, so the wait is for the module alone, not the SoundFont.
 struct SynthLoad {
   std::mutex mutex;
   std::condition_variable finished;
   bool done = false;
   std::unique_ptr<AudioSynth> synth;
   std::string problem;  // why the synthesiser module could not be loaded
+  std::atomic<bool> abandoned{false};
 
   void Run(const std::string& modulePath, int sampleRate, const std::vector<std::string>& candidates) {
     std::string loaded, why;
     std::unique_ptr<AudioSynth> made;
     try {
-      made = MakeAudioSynth(modulePath, sampleRate, candidates, loaded, why);
+      made = MakeAudioSynth(modulePath, sampleRate, candidates, loaded, why, &abandoned);
     } catch (const std::exception& e) {  // nothing on this thread may end the program
       why = std::string("the synthesiser could not be made: ") + e.what();
     }
@@ -415,7 +417,10 @@ void AudioEngine::Shutdown() {
   d_->mixer.Apply(c);
   d_->DrainReleases();
   d_->pendingLoad = nullptr;
-  if (d_->loader.joinable()) d_->loader.join();
+  if (d_->loader.joinable()) {
+    if (d_->synthLoad) d_->synthLoad->abandoned = true;
+    d_->loader.join();
+  }
   d_->synthLoad.reset();
   d_->synth.reset();
   d_->midiTried = false;

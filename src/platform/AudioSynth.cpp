@@ -19,12 +19,12 @@ std::vector<std::string> DefaultSoundFontCandidates() {
 
 std::unique_ptr<AudioSynth> MakeAudioSynth(const std::string& modulePath, int sampleRate,
                                            const std::vector<std::string>& candidates, std::string& loaded,
-                                           std::string& problem) {
+                                           std::string& problem, const std::atomic<bool>* abandoned) {
   const std::vector<std::string> places =
       modulePath.empty() ? ModuleCandidates(ExecutableFolder(), kSynthModuleFile) : std::vector{modulePath};
   auto entry =
       reinterpret_cast<SynthEntry>(LoadModuleEntry(places, "synthesiser module", kSynthEntryName, problem));
-  if (!entry) return nullptr;
+  if (!entry || (abandoned && abandoned->load())) return nullptr;
   std::vector<const char*> paths;
   for (const std::string& c : candidates) paths.push_back(c.c_str());
   char used[4096] = {};

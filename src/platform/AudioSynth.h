@@ -4,6 +4,7 @@
 // that only the mixer, on the audio thread, drives it.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,9 +39,10 @@ using SynthEntry = AudioSynth* (*)(int seamVersion, int sampleRate, const char* 
 
 // Loads the module (from `modulePath`, or the usual places when it is empty) and makes the
 // synth. nullptr when the module cannot be loaded (`problem` says why, naming it) or no
-// candidate loads (`problem` left empty).
+// candidate loads (`problem` left empty). Once `abandoned` is set the SoundFont is not loaded:
+// the module may take a moment to map, the SoundFont far longer.
 std::unique_ptr<AudioSynth> MakeAudioSynth(const std::string& modulePath, int sampleRate,
                                            const std::vector<std::string>& candidates, std::string& loaded,
-                                           std::string& problem);
+                                           std::string& problem, const std::atomic<bool>* abandoned = nullptr);
 
 }  // namespace kestel::platform
