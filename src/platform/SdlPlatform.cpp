@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,9 +112,13 @@ public:
   void Sleep(uint32_t ms) override { SDL_Delay(ms); }
 
   void PumpEvents(EventSink& sink, uint32_t timeoutMs) override {
+    // One pump per call: every SDL_PollEvent would ask the display again.
     SDL_Event e;
-    if (timeoutMs > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs))) Dispatch(sink, e);
-    while (SDL_PollEvent(&e)) Dispatch(sink, e);
+    if (timeoutMs == 0)
+      SDL_PumpEvents();
+    else if (SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs)))
+      Dispatch(sink, e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Dispatch(sink, e);
   }
 
   void OpenWindow(const std::string& caption, const ScreenSetup& setup) override {
@@ -222,19 +227,29 @@ private:
   }
 
   // Scales and converts the board straight into the window's surface: no renderer at all.
+  // Only rows that changed since the last present are converted and sent: a map with a few
+  // walkers changes a few rows, a menu or a message mostly none.
   void PresentToSurface(const uint16_t* pixels, int stride) {
     SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
     if (!surface || surface->format->BytesPerPixel != 4) return;
-    // An unchanged picture on an unchanged surface is already on screen: most frames of menus
-    // and messages cost nothing then.
     const size_t count = size_t(kBoardH) * stride;
-    if (shownValid_ && surface == shownSurface_ && shown_.size() == count &&
-        std::memcmp(shown_.data(), pixels, count * 2) == 0)
-      return;
-    shown_.assign(pixels, pixels + count);
+    const bool whole = !shownValid_ || surface != shownSurface_ || shown_.size() != count;
+    if (whole) shown_.assign(pixels, pixels + count);
+    std::array<bool, kBoardH> changed;
+    bool any = whole;
+    for (int y = 0; y < kBoardH; ++y) {
+      uint16_t* was = shown_.data() + size_t(y) * stride;
+      const uint16_t* now = pixels + size_t(y) * stride;
+      changed[size_t(y)] = whole || std::memcmp(was, now, kBoardW * 2) != 0;
+      if (!changed[size_t(y)] || whole) continue;
+      std::memcpy(was, now, kBoardW * 2);
+      any = true;
+    }
+    if (!any) return;  // already on screen
     shownSurface_ = surface;
     shownValid_ = true;
-    if (lut_.empty()) {
+    if (lutFormat_ != surface->format->format) {
+      lutFormat_ = surface->format->format;
       lut_.resize(65536);
       for (uint32_t p = 0; p < 65536; ++p) {
         const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
@@ -250,22 +265,37 @@ private:
       for (int x = 0; x < w; ++x) xmap_[size_t(x)] = x * kBoardW / w;
     }
     SDL_LockSurface(surface);
-    if (w != ow || h != oh) SDL_memset(surface->pixels, 0, size_t(surface->pitch) * oh);
+    if (whole && (w != ow || h != oh)) SDL_memset(surface->pixels, 0, size_t(surface->pitch) * oh);
+    bands_.clear();
+    int previous = -1;  // the source row of the window row above, when that row was written
     for (int y = 0; y < h; ++y) {
+      const int sy = y * kBoardH / h;
+      if (!changed[size_t(sy)]) {
+        previous = -1;
+        continue;
+      }
       uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                                   size_t(y0 + y) * surface->pitch) + x0;
-      const int sy = y * kBoardH / h;
-      if (y > 0 && sy == (y - 1) * kBoardH / h) {  // same source row: copy the row above
+      // Rows a few apart go in one band: fewer requests to the display for a few more pixels.
+      if (!bands_.empty() && y - (bands_.back().y + bands_.back().h - y0) <= kBandGap)
+        bands_.back().h = y0 + y + 1 - bands_.back().y;
+      else
+        bands_.push_back(SDL_Rect{x0, y0 + y, w, 1});
+      if (sy == previous) {  // same source row: copy the row above
         std::memcpy(dst, reinterpret_cast<uint8_t*>(dst) - surface->pitch, size_t(w) * 4);
         continue;
       }
+      previous = sy;
       const uint16_t* src = pixels + size_t(sy) * stride;
       uint32_t row[kBoardW];  // each source pixel converted once, then spread
       for (int x = 0; x < kBoardW; ++x) row[x] = lut_[src[x]];
       for (int x = 0; x < w; ++x) dst[x] = row[xmap_[size_t(x)]];
     }
     SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window_);
+    if (whole)
+      SDL_UpdateWindowSurface(window_);
+    else
+      SDL_UpdateWindowSurfaceRects(window_, bands_.data(), int(bands_.size()));
   }
 
   void Dispatch(EventSink& sink, const SDL_Event& e) {
@@ -317,7 +347,10 @@ private:
   SDL_Joystick* joystick_ = nullptr;
   ScreenSetup setup_;
   bool useSurface_ = false;
-  std::vector<uint32_t> lut_;
+  std::vector<uint32_t> lut_;  // 5-6-5 colour to the surface's pixel
+  uint32_t lutFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+  static constexpr int kBandGap = 8;
+  std::vector<SDL_Rect> bands_;  // the window rows sent by the last present
   std::vector<int> xmap_;
   std::vector<uint16_t> shown_;  // the picture last put on the surface
   SDL_Surface* shownSurface_ = nullptr;
