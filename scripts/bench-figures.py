@@ -17,6 +17,8 @@ REPETITIONS = int(os.environ.get("KESTEL_BENCH_REPETITIONS", "5"))
 SOURCE = Path(__file__).resolve().parent.parent
 # New Game from the title: decision at frame 450, then the village.
 NEW_GAME_INPUT = SOURCE / "tests" / "replay" / "input" / "new-game.txt"
+# The windowed figure counts the frames between these two, in the village.
+WINDOW_FROM, WINDOW_TO = 500, 1100
 
 
 def run_benchmark(build, program, name):
@@ -52,6 +54,31 @@ def run_player(build, args, env=None):
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
 
 
+def process_cpu(pid):
+    """CPU seconds a running process has used so far."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def windowed_share(build, since=WINDOW_FROM, until=WINDOW_TO):
+    """A window run into the village: its CPU share of a core between two frames, read from the
+    process while it runs, so that start-up and the SoundFont load stay out of it."""
+    command = [str(build / "bin" / "kestel"), "--game", str(build / "games" / "demo"), "--seed", "1",
+               "--window", "--input", str(NEW_GAME_INPUT), "--progress", "100", "--frames", str(until + 100)]
+    marks = {}
+    with subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True) as process:
+        for line in process.stdout:
+            frame = int(line.split()[1])
+            if frame in (since, until):
+                marks[frame] = (process_cpu(process.pid), time.monotonic())
+        process.wait()
+    if process.returncode != 0 or len(marks) != 2:
+        sys.exit(f"bench-figures: {' '.join(command)} ended with {process.returncode}")
+    (cpu0, wall0), (cpu1, wall1) = marks[since], marks[until]
+    return (cpu1 - cpu0) / (wall1 - wall0)
+
+
 def figures(build):
     """(name, value text, goal text, met) for every figure."""
     rows = []
@@ -83,13 +110,7 @@ def figures(build):
     rows.append(("peak RSS on the demo", f"{rss / 1e6:.1f} MB", "<= 60 MB", rss <= 60e6))
 
     if os.environ.get("DISPLAY"):
-        # A long and a short window run into the village; their difference drops the start-up.
-        window = ["--window", "--input", str(NEW_GAME_INPUT)]
-        shares = []
-        for _ in range(max(1, REPETITIONS // 2)):
-            short_wall, short_cpu, _ = run_player(build, window + ["--frames", "500"])
-            long_wall, long_cpu, _ = run_player(build, window + ["--frames", "1100"])
-            shares.append((long_cpu - short_cpu) / (long_wall - short_wall))
+        shares = [windowed_share(build) for _ in range(max(1, REPETITIONS // 2))]
         share = statistics.median(shares)
         rows.append(("paced windowed CPU", f"{share * 100:.1f} % of a core", "<= 3 %", share <= 0.03))
     else:
