@@ -357,9 +357,9 @@ void AudioEngine::InitMidi() {
   }
   auto load = std::make_shared<SynthLoad>();
   d_->synthLoad = load;
-  d_->pendingLoad = [this, load, module = d_->opt.synthModule, rate = d_->opt.sampleRate, candidates] {
+  d_->pendingLoad = [d = d_.get(), load, module = d_->opt.synthModule, rate = d_->opt.sampleRate, candidates] {
     try {
-      d_->loader = std::thread([load, module, rate, candidates] { load->Run(module, rate, candidates); });
+      d->loader = std::thread([load, module, rate, candidates] { load->Run(module, rate, candidates); });
     } catch (const std::system_error&) {
       load->Run(module, rate, candidates);  // no thread to be had: load it here
     }
