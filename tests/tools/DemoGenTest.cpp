@@ -12,6 +12,7 @@
 #include "data/DataBaseObj.h"
 #include "data/LD_Map.h"
 #include "data/LD_MapTree.h"
+#include "support/TempDir.h"
 
 namespace kestel::demo {
 namespace {
@@ -194,6 +195,23 @@ TEST_F(DemoBuild, HasEveryPartOfTheGame) {
   const std::string text(ini.begin(), ini.end());
   EXPECT_NE(text.find("FullPackageFlag=1"), std::string::npos);
   EXPECT_NE(text.find("CodePage=1252"), std::string::npos);
+}
+
+// A test game is the demo with a variant folder over it: the variant's files replace the demo's
+// of the same path, and its maps join the demo's.
+TEST_F(DemoBuild, VariantFolderReplacesAndAddsFiles) {
+  const testing::TempDir variant;
+  std::string inn = ReadText(KESTEL_SOURCE_DIR "/games/demo/maps/02-inn.map");
+  inn.replace(0, inn.find('\n'), "map 9 backroom \"Back Room\"");
+  variant.Write("maps/09-backroom.map", inn);
+  std::string vocabulary = ReadText(KESTEL_SOURCE_DIR "/games/demo/data/vocabulary.txt");
+  variant.Write("data/vocabulary.txt", vocabulary);
+  const FileSet files = BuildDemo(KESTEL_SOURCE_DIR "/games/demo", variant.Path());
+  EXPECT_TRUE(files.count("Map0009.lmu"));
+  EXPECT_TRUE(files.count("Map0002.lmu"));
+  EXPECT_TRUE(files.at("Map0001.lmu") == files_->at("Map0001.lmu"));
+  EXPECT_TRUE(files.at("KESTEL.ldb") == files_->at("KESTEL.ldb"));
+  EXPECT_FALSE(files.at("KESTEL.lmt") == files_->at("KESTEL.lmt"));  // the tree names map 9
 }
 
 // People and objects must block the player: on a lower layer the player walks onto Lira and

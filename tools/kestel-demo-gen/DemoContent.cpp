@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <dirent.h>
 #include <functional>
 #include <sstream>
 
@@ -129,19 +128,6 @@ struct MapSource {
   int id = 0;
   std::string symbol;
 };
-
-std::vector<std::string> ListFiles(const std::string& dir, const std::string& suffix) {
-  std::vector<std::string> out;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string n = e->d_name;
-      if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0) out.push_back(n);
-    }
-    closedir(d);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 // Lines of a text with their positions, blank and comment-only lines dropped.
 std::vector<SourceLine> Lines(const std::string& text, const std::string& source) {
@@ -468,17 +454,21 @@ std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; 
 
 }  // namespace
 
-void BuildContent(const std::string& src, const ChipsetDef& chipset, FileSet& files) {
+void BuildContent(const DemoSources& src, const ChipsetDef& chipset, FileSet& files) {
   Symbols sym;
-  const std::string data = src + "data/";
   // Names first: tables in data files, switches, variables, common events, maps.
   std::map<std::string, std::vector<DataRecord>> tables;
-  for (const auto& name : ListFiles(data, ".records")) {
-    for (auto& r : ParseRecords(ReadText(data + name), data + name, sym)) tables[r.kind].push_back(r);
+  for (const auto& name : src.List("data/", ".records")) {
+    const std::string path = src.Path("data/" + name);
+    for (auto& r : ParseRecords(ReadText(path), path, sym)) tables[r.kind].push_back(r);
   }
+  auto dataLines = [&](const std::string& file) {
+    const std::string path = src.Path("data/" + file);
+    return Lines(ReadText(path), path);
+  };
   auto nameList = [&](const std::string& file) {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const SourceLine& l : Lines(ReadText(data + file), data + file)) {
+    for (const SourceLine& l : dataLines(file)) {
       auto t = Tokenize(l.text, l.where);
       if (t.size() != 2 || !t[1].quoted) throw Error(l.where + ": expected 'name \"Display Name\"'");
       sym.Define(t[0].text, int(out.size()) + 1, l.where);
@@ -488,7 +478,7 @@ void BuildContent(const std::string& src, const ChipsetDef& chipset, FileSet& fi
   };
   const auto switches = nameList("switches.txt");
   const auto variables = nameList("variables.txt");
-  const auto commonLines = Lines(ReadText(data + "common.txt"), data + "common.txt");
+  const auto commonLines = dataLines("common.txt");
   int commonCount = 0;
   for (const SourceLine& l : commonLines)
     if (l.indent == 0) {
@@ -497,9 +487,9 @@ void BuildContent(const std::string& src, const ChipsetDef& chipset, FileSet& fi
       sym.Define(t[1].text, ++commonCount, l.where);
     }
   std::vector<MapSource> maps;
-  for (const auto& name : ListFiles(src + "maps/", ".map")) {
+  for (const auto& name : src.List("maps/", ".map")) {
     MapSource ms;
-    ms.path = src + "maps/" + name;
+    ms.path = src.Path("maps/" + name);
     ms.text = ReadText(ms.path);
     const auto lines = Lines(ms.text, ms.path);
     auto t = lines.empty() ? std::vector<Token>{} : Tokenize(lines[0].text, lines[0].where);
@@ -514,8 +504,8 @@ void BuildContent(const std::string& src, const ChipsetDef& chipset, FileSet& fi
   TLcfGameDatabase db;
   db.ClearAll();
   std::string title = "Untitled";
-  BuildSystem(Lines(ReadText(data + "system.txt"), data + "system.txt"), sym, db.System, title);
-  for (const SourceLine& l : Lines(ReadText(data + "vocabulary.txt"), data + "vocabulary.txt")) {
+  BuildSystem(dataLines("system.txt"), sym, db.System, title);
+  for (const SourceLine& l : dataLines("vocabulary.txt")) {
     auto t = Tokenize(l.text, l.where);
     if (t.size() != 2 || !t[1].quoted) throw Error(l.where + ": expected 'ID \"text\"'");
     db.Vocabulary.SetText(ToInt(t[0].text, l.where), ToCp1252(t[1].text, l.where));
@@ -566,7 +556,7 @@ void BuildContent(const std::string& src, const ChipsetDef& chipset, FileSet& fi
     }
   };
   walk(0);
-  if (tree.StartPosition.PartyMapID == 0) throw Error(src + "maps: no map gives the 'start' position");
+  if (tree.StartPosition.PartyMapID == 0) throw Error(src.Root() + "maps: no map gives the 'start' position");
   {
     TByteWriter w;
     tree.SaveFile(w);

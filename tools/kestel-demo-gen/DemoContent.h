@@ -10,6 +10,7 @@
 #include "DemoChipset.h"
 #include "DemoGenerator.h"
 #include "DemoScript.h"
+#include "DemoSources.h"
 #include "DemoText.h"
 
 namespace kestel::demo {
@@ -51,6 +52,6 @@ void WriteContentTables(const std::map<std::string, std::vector<DataRecord>>& ta
                         const ChipsetDef& chipset, TLcfGameDatabase& db);
 
 // Builds KESTEL.ldb, KESTEL.lmt, every Map%.4d.lmu and KESTEL.ini into `files`.
-void BuildContent(const std::string& src, const ChipsetDef& chipset, FileSet& files);
+void BuildContent(const DemoSources& src, const ChipsetDef& chipset, FileSet& files);
 
 }  // namespace kestel::demo

@@ -8,6 +8,7 @@
 #include "DemoMovie.h"
 #include "DemoMusic.h"
 #include "DemoSound.h"
+#include "DemoSources.h"
 #include "DemoText.h"
 #include "common/Error.h"
 #include "common/FileUtils.h"
@@ -39,11 +40,11 @@ void MakeDirs(const std::string& path) {
 
 }  // namespace
 
-FileSet BuildDemo(const std::string& sourceDir) {
-  const std::string src = IncludeDelimiter(sourceDir);
+FileSet BuildDemo(const std::string& sourceDir, const std::string& variantDir) {
+  const DemoSources src(sourceDir, variantDir);
   FileSet files;
-  const DemoPalette pal = DemoPalette::Parse(ReadText(src + "art/palette.txt"), src + "art/palette.txt");
-  const ChipsetDef chipset = ParseChipset(ReadText(src + "art/chipset.txt"), src + "art/chipset.txt");
+  const DemoPalette pal = DemoPalette::Parse(src.Text("art/palette.txt"), src.Path("art/palette.txt"));
+  const ChipsetDef chipset = ParseChipset(src.Text("art/chipset.txt"), src.Path("art/chipset.txt"));
   files["ChipSet/" + chipset.picture + ".png"] = Png(PaintChipset(chipset, pal), pal);
   BuildContent(src, chipset, files);
   files["System/System.png"] = Png(PaintSystem(pal), pal);
@@ -59,16 +60,16 @@ FileSet BuildDemo(const std::string& sourceDir) {
   for (const auto& [name, pic] : PaintMonsters(pal)) files["Monster/" + name + ".png"] = Png(pic, pal);
   for (const auto& [name, pic] : PaintBattleSheets(pal)) files["Battle/" + name + ".png"] = Png(pic, pal);
   for (const char* song : {"Title", "Village", "Field", "Battle", "Victory", "Inn", "GameOver", "Homecoming"}) {
-    const std::string path = src + "music/" + song + ".txt";
+    const std::string path = src.Path(std::string("music/") + song + ".txt");
     files[std::string("Music/") + song + ".mid"] = SongToMidi(ReadText(path), path);
   }
-  for (const auto& [name, wav] : EffectsToWav(ReadText(src + "sound/effects.txt"), src + "sound/effects.txt"))
+  for (const auto& [name, wav] : EffectsToWav(src.Text("sound/effects.txt"), src.Path("sound/effects.txt")))
     files["Sound/" + name + ".wav"] = wav;
   return files;
 }
 
-void GenerateDemo(const std::string& sourceDir, const std::string& outDir) {
-  const FileSet files = BuildDemo(sourceDir);
+void GenerateDemo(const std::string& sourceDir, const std::string& outDir, const std::string& variantDir) {
+  const FileSet files = BuildDemo(sourceDir, variantDir);
   const std::string out = IncludeDelimiter(outDir);
   MakeDirs(outDir);
   for (const auto& [name, bytes] : files) {
