@@ -38,6 +38,16 @@ int WordOf(TUnitParam which) {
   return bwMpWord;
 }
 
+// A miss chance m in percent, scaled by how much faster the target is than the one acting.
+// A condition can halve an agility of 1 to 0: the scale then takes its limit as the actor's
+// agility falls to 0 (a faster target is never hit), kept finite so the rolls stay defined.
+double ScaleByAgility(double m, int targetAgility, int actorAgility) {
+  if (actorAgility > 0) return ((static_cast<double>(targetAgility) / actorAgility - 1) / 2 + 1) * m;
+  constexpr double kBeyondAnyRoll = 1e6;
+  if (targetAgility <= 0 || m == 0) return m;  // both at 0: as fast as each other
+  return m > 0 ? kBeyondAnyRoll : -kBeyondAnyRoll;
+}
+
 }  // namespace
 
 const std::string& TLcfBattleActions::Word(int chunk) const { return Db().Vocabulary.Text(chunk); }
@@ -243,7 +253,7 @@ void TLcfBattleActions::Attack(TLcfgUnitItem& attacker) {
 double TLcfBattleActions::MissChance(const TLcfgUnitItem& attacker, const TLcfgUnitItem& target) const {
   double m = 100 - (int64_t{attacker.HitRate()} * attacker.HitRateFactor() / 100);
   if (!attacker.IgnoresEvasion()) {
-    m = ((static_cast<double>(target.Agility()) / attacker.Agility() - 1) / 2 + 1) * m;
+    m = ScaleByAgility(m, target.Agility(), attacker.Agility());
     if (target.RaisesEvasion()) m += 25;
   }
   if (!target.CanAct()) m = 0;
@@ -365,7 +375,7 @@ void TLcfBattleActions::SkillOnTarget(TLcfgUnitItem& user, const TLcfSkillItem& 
     const int64_t c = int64_t{user.HitRateFactor()} * r / 100;
     double m = 100.0 - static_cast<double>(c);
     if (!user.IgnoresEvasion()) {
-      m = ((static_cast<double>(target.Agility()) / user.Agility() - 1) / 2 + 1) * m;
+      m = ScaleByAgility(m, target.Agility(), user.Agility());
       if (target.RaisesEvasion()) m += 25;
     }
     if (!target.CanAct()) m = 0;

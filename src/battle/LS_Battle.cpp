@@ -205,9 +205,13 @@ void TLcfBattleScene::Run() {
 // Setting up ----------------------------------------------------------------------------------------
 
 int TLcfBattleScene::EscapeChanceFor(int monsterAgility, int partyAgility) {
-  const double ratio = static_cast<double>(monsterAgility) / std::max(1, partyAgility) * 100;
-  const double r = std::nearbyint(ratio);  // halves to even
-  return static_cast<int>(std::clamp(150.0 - r, 0.0, 100.0));
+  // The ratio in percent, rounded halves to even, in integers: a quotient such as 23 / 40
+  // (57.5) is not exact in floating point and would round down.
+  const int64_t num = int64_t{std::max(0, monsterAgility)} * 100, den = std::max(1, partyAgility);
+  int64_t r = num / den;
+  const int64_t twice = (num % den) * 2;
+  if (twice > den || (twice == den && r % 2 != 0)) ++r;
+  return static_cast<int>(std::clamp<int64_t>(150 - r, 0, 100));
 }
 
 void TLcfBattleScene::StartBattle() {

@@ -88,6 +88,39 @@ TEST_F(BattleActionsTest, MissChancesFollowHitRateAgilityAndEvasion) {
   EXPECT_DOUBLE_EQ(actions.MissChance(attacker, Alba()), 0) << "a target that cannot act";
 }
 
+// A condition that halves agility can bring an agility of 1 down to 0: the miss chance then takes
+// its limit instead of dividing by zero (run under UBSan, a cast of infinity to int would abort).
+TEST_F(BattleActionsTest, AnAgilityHalvedToZeroNeverHitsAFasterTarget) {
+  LogStage log(Monsters());
+  TLcfBattleActions actions(Parts(), log);
+  TLcfStatusItem& slow = MakeCondition(*root->Database, 9, 50);
+  slow.HalveAgility = 1;
+  root->Database->Monsters.Get(kSlime).Agility = 1;
+  Slime().AddCondition(9);
+  ASSERT_EQ(Slime().Agility(), 0);
+  EXPECT_GE(actions.MissChance(Slime(), Alba()), 100) << "a miss at every roll";
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(DamageOfHit(actions, Slime(), Alba()), 0);
+
+  TLcfSkillItem& jab = MakeSkill(*root->Database, 30, TSkillScope::OneEnemy, "Jab");
+  jab.AffectsHp = 1;
+  jab.BaseValue = 40;
+  jab.Variance = 0;
+  jab.HitRate = 100;
+  jab.AnimationID = 0;
+  jab.FailureMessage = 3;  // evaded
+  jab.HitRate = 90;
+  for (int i = 0; i < 50; ++i) {
+    Alba().Hp = Alba().MaxHp();
+    actions.SkillOnTarget(Slime(), jab, Alba());
+    EXPECT_EQ(Alba().Hp, Alba().MaxHp());
+  }
+  // Both at 0: as fast as each other, so only the hit rate counts.
+  root->Database->Actors.Get(kAlba).SetCurve(5, 1, 1);
+  Alba().AddCondition(9);
+  ASSERT_EQ(Alba().Agility(), 0);
+  EXPECT_DOUBLE_EQ(actions.MissChance(Slime(), Alba()), 10);
+}
+
 TEST_F(BattleActionsTest, DefendingHalvesOrQuartersBeforeTheCap) {
   LogStage log(Monsters());
   TLcfBattleActions actions(Parts(), log);

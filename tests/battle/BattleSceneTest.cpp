@@ -41,6 +41,9 @@ TEST(BattleEscapeChance, ComesFromTheRatioOfAverageAgilities) {
       {10, 20, 100},  // half as fast
       {9, 8, 38},     // 112.5 rounds to the even 112
       {11, 8, 12},    // 137.5 rounds to 138
+      {23, 40, 92},   // 57.5, inexact as a double, rounds to the even 58
+      {1, 0, 50},     // a party with no agility counts as 1
+      {999, 1, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TLcfBattleScene::EscapeChanceFor(c.monsters, c.party), c.chance) << c.monsters << " vs " << c.party;
