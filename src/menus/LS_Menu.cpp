@@ -191,7 +191,6 @@ void TLcfMenuScene::StepCommands() {
       }
       system.PlaySound(TSystemSound::Decision);
       if (command_ == mcItems) {
-        ItemTopRow = ItemCursor = 0;
         ChangeScreen(msItems);
         return;
       }
@@ -226,8 +225,9 @@ void TLcfMenuScene::StepMemberChoice() {
     const TLcfgPlayerItem* member = Member(StatusWindow.CursorIndex);
     if (member && !(command_ == mcSkills && !member->CanAct())) {
       system.PlaySound(TSystemSound::Decision);
+      // Another member's skills are another list: it opens at its top.
+      if (StatusWindow.CursorIndex != MemberIndex) SkillTopRow = SkillCursor = 0;
       MemberIndex = StatusWindow.CursorIndex;
-      SkillTopRow = SkillCursor = 0;
       ChangeScreen(command_ == mcSkills ? msSkills : msEquipment);
       return;
     }
@@ -256,6 +256,7 @@ void TLcfMenuScene::StepItems() {
   const uint16_t pressed = Game.Input->Pressed();
   if (pressed & ibCancel) {
     system.PlaySound(TSystemSound::Cancel);
+    RememberItemPosition();
     ChangeScreen(msCommands);
     return;
   }
@@ -346,6 +347,8 @@ void TLcfMenuScene::StepSkills() {
   const uint16_t pressed = Game.Input->Pressed();
   if (pressed & ibCancel) {
     system.PlaySound(TSystemSound::Cancel);
+    SkillTopRow = SkillWindow->TopRow;
+    SkillCursor = SkillWindow->CursorIndex;
     ChangeScreen(msCommands);
     return;
   }

@@ -190,6 +190,46 @@ TEST_F(MenuSceneFixture, AHealingSkillCostsItsMpOnlyWhenItHeals) {
   EXPECT_EQ(PartyInfo().ItemCount(kTome), 0);
 }
 
+// Within one visit the item and skill lists open where they were left; a new visit, or another
+// member's skills, start at the top.
+TEST_F(MenuSceneFixture, TheListsReopenWhereTheyWereLeft) {
+  StartGame();
+  for (int id : {kTome, kHerb}) PartyInfo().GainItem(id, 1);
+  MakeSkill(*root->Database, 3, TSkillScope::User, "Focus");
+  Actor(kAlba).LearnSkill(kHeal);
+  Actor(kAlba).LearnSkill(3);
+  Actor(kBrin).LearnSkill(3);
+  Open();
+  Command(TLcfMenuScene::mcItems);
+  ASSERT_EQ(menu->Screen, TLcfMenuScene::msItems);
+  menu->ItemWindow.SetCursor(1);
+  Frame({kCancel});
+  Command(TLcfMenuScene::mcItems);
+  EXPECT_EQ(menu->ItemWindow.CursorIndex, 1) << "the item list";
+  Frame({kCancel});
+
+  Command(TLcfMenuScene::mcSkills);
+  Frame({kDecision});  // Alba
+  ASSERT_EQ(menu->Screen, TLcfMenuScene::msSkills);
+  menu->SkillWindow->SetCursor(1);
+  Frame({kCancel});
+  Command(TLcfMenuScene::mcSkills);
+  Frame({kDecision});
+  EXPECT_EQ(menu->SkillWindow->CursorIndex, 1) << "the same member's skills";
+  Frame({kCancel});
+  Command(TLcfMenuScene::mcSkills);
+  Frame({kDown});
+  Frame({kDecision});  // Brin
+  EXPECT_EQ(menu->SkillWindow->CursorIndex, 0) << "another member's skills";
+  Frame({kCancel});
+
+  Frame({kCancel});  // the menu closes
+  System().SceneId = sidMenu;
+  Frame();
+  Command(TLcfMenuScene::mcItems);
+  EXPECT_EQ(menu->ItemWindow.CursorIndex, 0) << "a new visit";
+}
+
 TEST_F(MenuSceneFixture, AfterSavingTheMenuReopensOnTheSaveRow) {
   StartGame();
   Open();
