@@ -1,6 +1,7 @@
 #include "presentation/LS_Name.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "common/CodePage.h"
@@ -10,14 +11,20 @@ namespace kestel {
 
 namespace {
 
-constexpr int kCellsPerPage = TLcfNameTable::kRows * TLcfNameTable::kColumns;
-using TPage = std::array<std::string, kCellsPerPage>;
+using TPage = TLcfNameTable::TPage;
 
 const std::string kBlank = "  ";
 // Full stop, exclamation mark, asterisk, equals sign, hyphen-minus: the end of row 7.
 const char kMarks[] = {'.', '!', '*', '=', '-'};
+constexpr int kMarksCell = 75;
+// The second page's letters fill the cells before the marks.
+constexpr int kLetterCells = kMarksCell;
+// A page label is drawn 36 pixels wide: "<", four bytes, ">".
+constexpr size_t kLabelBytes = 4;
 
-std::string Cell(uint8_t c) { return std::string(1, static_cast<char>(c)) + " "; }
+// One cell: a double-byte character as it is, a single-byte one with its padding space.
+std::string Cell(const std::string& character) { return character.size() == 2 ? character : character + " "; }
+std::string Cell(uint8_t c) { return Cell(std::string(1, static_cast<char>(c))); }
 
 // The last row of a page: `first` in its first columns, then the page switch and "<Done>".
 void LabelRow(TPage& page, const std::vector<std::string>& first, const std::string& pageLabel) {
@@ -30,7 +37,21 @@ void LabelRow(TPage& page, const std::vector<std::string>& first, const std::str
   page[base + TLcfNameTable::kDoneColumn + 1] = "";
 }
 
-TPage LatinPage() {
+void PutMarks(TPage& page) {
+  for (int i = 0; i < 5; ++i) page[kMarksCell + i] = Cell(static_cast<uint8_t>(kMarks[i]));
+}
+
+// "<" and the first characters of `letters` that fit the label, then ">".
+std::string Label(const std::vector<std::string>& letters) {
+  std::string label = "<";
+  for (const std::string& c : letters) {
+    if (label.size() - 1 + c.size() > kLabelBytes) break;
+    label += c;
+  }
+  return label + ">";
+}
+
+TPage LatinPage(const std::string& secondPageLabel) {
   TPage page;
   page.fill(kBlank);
   for (int i = 0; i < 26; ++i) {
@@ -39,28 +60,65 @@ TPage LatinPage() {
   }
   page[0] = "A\xA0";  // the table's one entry padded otherwise
   for (int i = 0; i < 10; ++i) page[60 + i] = Cell(static_cast<uint8_t>('0' + (i + 1) % 10));
-  for (int i = 0; i < 5; ++i) page[75 + i] = Cell(static_cast<uint8_t>(kMarks[i]));
-  LabelRow(page, {", ", "$ ", "; ", "@ ", "& ", "? "}, "<\xD0\xF3\xF1\xF1>");  // "<Русс>"
+  PutMarks(page);
+  LabelRow(page, {", ", "$ ", "; ", "@ ", "& ", "? "}, secondPageLabel);
   return page;
 }
 
-// The 33 Windows-1251 letters in alphabetical order: Ё (`yo`) comes after Е.
-std::vector<uint8_t> CyrillicLetters(uint8_t first, uint8_t yo) {
-  std::vector<uint8_t> letters;
-  for (int i = 0; i < 6; ++i) letters.push_back(static_cast<uint8_t>(first + i));
-  letters.push_back(yo);
-  for (int i = 6; i < 32; ++i) letters.push_back(static_cast<uint8_t>(first + i));
+// The 33 Cyrillic capitals in alphabetical order, Ё after Е; the small ones are 0x20 above
+// (ё: 0x50 above Ё).
+std::u32string CyrillicCapitals() {
+  std::u32string letters;
+  for (char32_t c = U'А'; c <= U'Я'; ++c) {
+    letters += c;
+    if (c == U'Е') letters += U'Ё';
+  }
   return letters;
 }
+char32_t SmallOf(char32_t capital) { return capital == U'Ё' ? U'ё' : capital + 0x20; }
 
-TPage CyrillicPage() {
+// The bytes of each character of `page` beyond ASCII, by code point.
+std::map<char32_t, std::string> CharactersOf(const TCodePage& page) {
+  std::map<char32_t, std::string> out;
+  for (int first = 0x80; first <= 0xFF; ++first) {
+    const auto lead = static_cast<uint8_t>(first);
+    if (!page.IsLeadByte(lead)) {
+      if (const char32_t c = page.Decode(&lead, 1)) out.emplace(c, std::string(1, static_cast<char>(lead)));
+      continue;
+    }
+    for (int second = 0x40; second <= 0xFE; ++second) {
+      const uint8_t bytes[2] = {lead, static_cast<uint8_t>(second)};
+      if (const char32_t c = page.Decode(bytes, 2)) out.emplace(c, std::string(reinterpret_cast<const char*>(bytes), 2));
+    }
+  }
+  return out;
+}
+
+// A character that can stand in a name on its own: no mark that sits on a letter, no digit,
+// punctuation or symbol.
+bool IsNameLetter(char32_t c) {
+  if (c < 0xC0 || c == 0xD7 || c == 0xF7) return false;
+  if (c >= 0x2B0 && c <= 0x36F) return false;  // modifier letters and combining marks
+  if ((c >= 0x5B0 && c <= 0x5C7) || c == 0x5F3 || c == 0x5F4) return false;  // Hebrew points
+  if ((c >= 0x600 && c <= 0x620) || c == 0x640 || (c >= 0x64B && c <= 0x66D)) return false;  // Arabic
+  if (c >= 0xE00 && c <= 0xE7F)  // Thai: consonants and the vowels that take a place of their own
+    return (c >= 0xE01 && c <= 0xE30) || c == 0xE32 || c == 0xE33 || (c >= 0xE40 && c <= 0xE46);
+  return c < 0x2000;
+}
+
+// The second page: `letters` by cell. Cells past rows 0-7 go to the blank cells of the label
+// row, then over the marks (a code page with more letters than the page has room for).
+TPage SecondPage(const std::vector<std::pair<int, std::string>>& letters) {
   TPage page;
   page.fill(kBlank);
-  const std::vector<uint8_t> capitals = CyrillicLetters(0xC0, 0xA8), small = CyrillicLetters(0xE0, 0xB8);
-  for (size_t i = 0; i < capitals.size(); ++i) page[i] = Cell(capitals[i]);
-  for (size_t i = 0; i < small.size(); ++i) page[40 + i] = Cell(small[i]);
-  for (int i = 0; i < 5; ++i) page[75 + i] = Cell(static_cast<uint8_t>(kMarks[i]));
+  PutMarks(page);
   LabelRow(page, {kBlank, kBlank, kBlank, kBlank, kBlank, "? "}, "<Engl>");
+  constexpr int kLabelRowCell = TLcfNameTable::kLabelRow * TLcfNameTable::kColumns;
+  for (const auto& [cell, character] : letters) {
+    int at = cell;
+    if (cell >= kLetterCells) at = cell - kLetterCells < 5 ? kLabelRowCell + (cell - kLetterCells) : cell - 5;
+    if (at < kLabelRowCell + 5) page[at] = Cell(character);
+  }
   return page;
 }
 
@@ -68,12 +126,40 @@ bool IsPadding(uint8_t b) { return b == 0x20 || b == 0xA0; }
 
 }  // namespace
 
-const std::string& TLcfNameTable::Entry(int page, int column, int row) {
-  static const std::array<TPage, kPages> table = {LatinPage(), CyrillicPage()};
+// Page 1 is Cyrillic wherever the game's code page has the Cyrillic letters (1251 and the
+// double-byte pages); elsewhere those bytes would show as other letters, so it holds the code
+// page's own letters beyond ASCII instead. The labels are written in the same letters.
+TLcfNameTable::TLcfNameTable(const TCodePage& codePage) {
+  const std::map<char32_t, std::string> characters = CharactersOf(codePage);
+  const std::u32string cyrillic = CyrillicCapitals();
+  const bool hasCyrillic = std::all_of(cyrillic.begin(), cyrillic.end(), [&](char32_t c) {
+    return characters.count(c) && characters.count(SmallOf(c));
+  });
+  std::vector<std::pair<int, std::string>> letters;
+  std::vector<std::string> labelLetters;
+  if (hasCyrillic) {
+    // Capitals in rows 0-3, small letters from row 4.
+    for (size_t i = 0; i < cyrillic.size(); ++i) {
+      letters.emplace_back(static_cast<int>(i), characters.at(cyrillic[i]));
+      letters.emplace_back(40 + static_cast<int>(i), characters.at(SmallOf(cyrillic[i])));
+    }
+    for (char32_t c : std::u32string(U"Русс")) labelLetters.push_back(characters.at(c));
+  } else {
+    // The page's own letters in code point order (for the Latin pages, capitals first).
+    for (const auto& [c, bytes] : characters) {
+      if (!IsNameLetter(c)) continue;
+      letters.emplace_back(static_cast<int>(letters.size()), bytes);
+      labelLetters.push_back(bytes);
+    }
+  }
+  pages_ = {LatinPage(Label(labelLetters)), SecondPage(letters)};
+}
+
+const std::string& TLcfNameTable::Entry(int page, int column, int row) const {
   static const std::string none;
   if (page < 0 || page >= kPages || column < 0 || column >= kColumns || row < 0 || row >= kRows)
     return none;
-  return table[page][row * kColumns + column];
+  return pages_[page][row * kColumns + column];
 }
 
 // Cells ------------------------------------------------------------------------------------------
@@ -152,6 +238,11 @@ void TLcfNameViewWindow::SetName(std::string_view text) {
 // Character table --------------------------------------------------------------------------------
 
 void TLcfNameInputWindow::Open() {
+  const TCodePage& codePage = Game.SystemGraphic.CodePage();
+  if (!table_ || tableCodePage_ != codePage.Number()) {
+    table_ = std::make_unique<TLcfNameTable>(codePage);
+    tableCodePage_ = codePage.Number();
+  }
   Setup(32, 72, 256, 160, false);
   LeftMargin = 8;
   TopMargin = 8;
@@ -164,12 +255,17 @@ void TLcfNameInputWindow::Open() {
   SetActive(true);
 }
 
+const std::string& TLcfNameInputWindow::Entry() const {
+  static const std::string none;
+  return table_ ? table_->Entry(page_, column_, row_) : none;
+}
+
 void TLcfNameInputWindow::Refresh() {
   TLcfWindow::Refresh();
   if (!Exists()) return;
   for (int row = 0; row < TLcfNameTable::kRows; ++row)
     for (int column = 0; column < TLcfNameTable::kColumns; ++column) {
-      const std::string& entry = TLcfNameTable::Entry(page_, column, row);
+      const std::string& entry = table_->Entry(page_, column, row);
       const int x = (column < 5 ? 8 : 14) + 24 * column;
       if (!entry.empty()) DrawText(x, 8 + 16 * row, true, 0, entry);
     }
@@ -202,7 +298,7 @@ void TLcfNameInputWindow::Update() {
   if (trigger & ibRight) step = 1;
   else if (trigger & ibLeft) step = columns - 1;
   column = (column + step) % columns;
-  auto empty = [&] { return TLcfNameTable::Entry(page_, column, row).empty(); };
+  auto empty = [&] { return table_->Entry(page_, column, row).empty(); };
   // The empty cells of the label row are jumped over; moving down onto one lands left of it.
   if (empty()) column = (column + step) % columns;
   if (empty()) column = (column + columns - 1) % columns;

@@ -1,5 +1,6 @@
 // TLcfNameScene (scene 4): the player gives an actor a new name by picking characters from a
-// table of two pages (Latin and Cyrillic). The interpreter sets ActorId, Page and
+// table of two pages (Latin, and Cyrillic or
+// the code page's own letters). The interpreter sets ActorId, Page and
 // ShowCurrentName, then switches here; "<Done>" hands the name to the actor and returns to the
 // field.
 //
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,13 +23,19 @@ namespace kestel {
 class TCodePage;
 
 // The character table: pages x rows x columns of entries; an empty entry is no cell at all.
+// Its second page and the label that turns to it are written for the game's code page.
 class TLcfNameTable {
 public:
   static constexpr int kPages = 2, kRows = 9, kColumns = 10;
   // Row 8 of both pages: the page switch, "<Done>" and the empty cells between them.
   static constexpr int kLabelRow = 8, kPageColumn = 6, kDoneColumn = 8;
+  using TPage = std::array<std::string, kRows * kColumns>;
 
-  static const std::string& Entry(int page, int column, int row);
+  explicit TLcfNameTable(const TCodePage& codePage);
+  const std::string& Entry(int page, int column, int row) const;
+
+private:
+  std::array<TPage, kPages> pages_;
 };
 
 // The name being built: six cells, "__" for the cells still free, and a cursor after the name.
@@ -58,9 +66,13 @@ public:
   int Page() const { return page_; }
   int Column() const { return column_; }
   int Row() const { return row_; }
-  const std::string& Entry() const { return TLcfNameTable::Entry(page_, column_, row_); }
+  // The entry under the cursor ("" before the first Open).
+  const std::string& Entry() const;
 
 private:
+  // Made at the first Open for the game's code page.
+  std::unique_ptr<TLcfNameTable> table_;
+  int tableCodePage_ = 0;
   int page_ = 0, column_ = 0, row_ = 0;
 };
 

@@ -51,8 +51,38 @@ TEST(NameTable, PagesHoldTheLettersMarksAndLabels) {
       {1, 3, 3, "  "},    {1, 0, 4, "\xE0 "}, {1, 6, 4, "\xB8 "}, {1, 2, 7, "\xFF "}, {1, 4, 7, "  "},
       {1, 5, 7, ". "},    {1, 4, 8, "  "},  {1, 5, 8, "? "},    {1, 6, 8, "<Engl>"}, {1, 8, 8, "<Done>"},
   };
+  const TCodePage cyrillic(TCodePage::kCyrillic);
+  const TLcfNameTable table(cyrillic);
   for (const Case& c : cases)
-    EXPECT_EQ(TLcfNameTable::Entry(c.page, c.column, c.row), c.entry) << c.page << " " << c.column << " " << c.row;
+    EXPECT_EQ(table.Entry(c.page, c.column, c.row), c.entry) << c.page << " " << c.column << " " << c.row;
+}
+
+// The second page and its label read correctly in every code page: Cyrillic as double-byte
+// characters where the page has them, else the page's own letters.
+TEST(NameTable, TheSecondPageIsWrittenForTheGamesCodePage) {
+  struct Case { int codePage, page, column, row; std::string entry; };
+  const Case cases[] = {
+      // Shift-JIS: А is 84 40, Ё 84 46, я 84 91; the label fits two letters, "<Ру>".
+      {932, 1, 0, 0, "\x84\x40"}, {932, 1, 6, 0, "\x84\x46"}, {932, 1, 2, 7, "\x84\x91"},
+      {932, 0, 6, 8, "<\x84\x51\x84\x85>"}, {932, 1, 5, 7, ". "}, {932, 1, 6, 8, "<Engl>"},
+      // Windows-1252: À Á Â ... from the top left, then the small letters; the label "<ÀÁÂÃ>".
+      {1252, 1, 0, 0, "\xC0 "}, {1252, 1, 1, 0, "\xC1 "}, {1252, 1, 6, 2, "\xDB "},
+      {1252, 1, 7, 2, "\xDC "}, {1252, 0, 6, 8, "<\xC0\xC1\xC2\xC3>"}, {1252, 1, 5, 7, ". "},
+      // Windows-1250 has 81 letters: the last ones take the blank cells of row 8, then the marks.
+      {1250, 0, 6, 8, "<\xC1\xC2\xC4\xC7>"}, {1250, 1, 0, 8, "\x8F "}, {1250, 1, 5, 7, "\x9E "},
+  };
+  for (const Case& c : cases) {
+    const TCodePage codePage(c.codePage);
+    EXPECT_EQ(TLcfNameTable(codePage).Entry(c.page, c.column, c.row), c.entry)
+        << c.codePage << ": " << c.page << " " << c.column << " " << c.row;
+  }
+  const TCodePage hungarian(TCodePage::kCentralEuropean);
+  const TLcfNameTable table(hungarian);
+  std::string all;
+  for (int row = 0; row < 9; ++row)
+    for (int column = 0; column < 10; ++column) all += table.Entry(1, column, row);
+  for (const char* letter : {"\xD5 ", "\xFB ", "\xBF ", "\x9E "})  // Ő ű ż ž
+    EXPECT_NE(all.find(letter), std::string::npos) << letter;
 }
 
 TEST(NameCells, WholeCellsOnlyAndThePaddingComesAndGoes) {
@@ -128,7 +158,7 @@ TEST_F(NameFixture, TheSixthCellJumpsToDoneAndASeventhIsRefused) {
   EXPECT_EQ(scene->InputWindow.Page(), 1);
   MoveTo(0, 0);
   Frame({kDecision});
-  EXPECT_EQ(Name(), "A\xA0" "B C D \xC0 ");
+  EXPECT_EQ(Name(), "A\xA0" "B C D \x84\x40") << "Cyrillic A, double-byte in the fixture's 932";
 }
 
 TEST_F(NameFixture, DoneWithAnEmptyNamePutsTheCurrentNameBack) {
