@@ -111,6 +111,11 @@ public:
   // Forced move routes (the move-route command; the executor is in MoveRouteRunner).
   void SetMoveRoute(const uint8_t* bytes, size_t length, int frequency, bool repeat, bool skippable);
   void EndMoveRoute();
+
+  // A damaged save can hold any number where a direction, layer or route position belongs:
+  // those are brought back into range, since they index tables and routes. Derived classes
+  // call this first in their own AfterLoad.
+  void AfterLoad() override;
   // Runs the commands of `route` from `index` until one has to wait.
   void RunMoveRoute(const TLcfMoveRoute& route, int32_t& index, bool forced);
   bool ForcedRouteRunning() const { return ForcedRouteActive != 0; }

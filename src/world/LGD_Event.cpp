@@ -2,6 +2,7 @@
 #include "world/LGD_Event.h"
 
 #include "world/LGD_Map.h"
+#include "world/LGD_MoveRoute.h"
 
 namespace kestel {
 namespace {
@@ -67,6 +68,8 @@ void TLcfgEventItem::AfterLoad() {
   // Only the page reference is not saved: everything the page once set stands as it was read.
   LinkRecord();
   page_ = ChoosePage();
+  TLcfgCharacter::AfterLoad();
+  if (page_) PageRouteIndex = ClampRouteIndex(PageRouteIndex, page_->MoveRoute);
   if (page_ && ForcedRouteActive) SetRememberedFrequency(page_->MoveFrequency);
   else SetRememberedFrequency(Frequency);
 }

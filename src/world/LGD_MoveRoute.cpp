@@ -257,8 +257,13 @@ static_assert([] {
 
 std::span<const TRouteCommandRow> RouteCommands() { return kCommands; }
 
+int32_t ClampRouteIndex(int32_t index, const TLcfMoveRoute& route) {
+  return index < 0 || index > route.Count() ? 0 : index;
+}
+
 void RunRoute(TLcfgCharacter& c, const TLcfMoveRoute& route, int32_t& index, bool forced) {
   if ((forced && !c.ForcedRouteActive) || route.Count() == 0) return;
+  index = ClampRouteIndex(index, route);
   const int32_t start = index;
   for (;;) {
     if (c.Remaining > 0 || c.StopCount < c.StopLimit) return;
@@ -298,6 +303,15 @@ void TLcfgCharacter::SetMoveRoute(const uint8_t* bytes, size_t length, int frequ
   ForcedRoute.Skippable = skippable;
   ForcedRoute.SetRoute(bytes, length);
   if (ForcedRoute.Count() == 0) EndMoveRoute();
+}
+
+void TLcfgCharacter::AfterLoad() {
+  if (Direction >= kDirectionCount) Direction = dDown;
+  if (Facing > dLeft) Facing = dDown;
+  if (Layer > clAbove) Layer = clSame;
+  if (AnimationType > atSpin) AnimationType = atStepWhenMoving;
+  if (Pattern < 0 || Pattern > 3) Pattern = 1;
+  ForcedRouteIndex = ClampRouteIndex(ForcedRouteIndex, ForcedRoute);
 }
 
 void TLcfgCharacter::EndMoveRoute() {

@@ -35,6 +35,9 @@ struct TRouteCommandRow {
 // One row per known command, in code order (row i has code i).
 std::span<const TRouteCommandRow> RouteCommands();
 
+// A route position as saved, 0 when it lies outside the route (a damaged save).
+int32_t ClampRouteIndex(int32_t index, const TLcfMoveRoute& route);
+
 // Executes `route` from `index` for `character` (see TLcfgCharacter::RunMoveRoute).
 void RunRoute(TLcfgCharacter& character, const TLcfMoveRoute& route, int32_t& index, bool forced);
 

@@ -111,6 +111,7 @@ bool TLcfgParty::AirshipLifting() const {
 }
 
 void TLcfgParty::AfterLoad() {
+  TLcfgCharacter::AfterLoad();
   TLcfgMap& map = Map();
   map.SavedMapEditCount = MapEditCount;
   // A game that never reached a map has none to load.

@@ -75,6 +75,7 @@ void TLcfgShip::Reset() {
 }
 
 void TLcfgShip::AfterLoad() {
+  TLcfgCharacter::AfterLoad();
   Kind = ID;
   ApplyGraphic();
 }

@@ -310,5 +310,40 @@ TEST(EventTest, EventsSavedAgainstAnotherEditOfTheMapAreNotTakenOver) {
   EXPECT_EQ(b.Event(2).Y, 8);
 }
 
+// A damaged save can hold any number in a route position or a direction: loading brings them
+// back into range, and the map runs on (ASan catches a read past a route).
+TEST(EventTest, ADamagedSaveWithRoutePositionsOutOfRangeLoadsAndRuns) {
+  struct Case {
+    int32_t forcedIndex, pageIndex;
+    uint8_t direction;
+  };
+  for (const Case& c : {Case{-5, 1000, 200}, Case{1 << 30, -1, 8}, Case{INT32_MIN, INT32_MAX, 255}}) {
+    TestWorld a;
+    BuildBusyMap(a);
+    a.Load(14, 10);
+    const std::vector<uint8_t> walk = testing::RouteBytes(std::vector<MoveCode>{MoveDown, MoveLeft, MoveRight});
+    a.Event(5).SetMoveRoute(walk.data(), walk.size(), 6, true, false);
+    a.Frames(3);
+    a.Event(5).ForcedRouteIndex = c.forcedIndex;
+    a.Event(1).PageRouteIndex = c.pageIndex;
+    a.Event(2).Direction = c.direction;
+    a.Event(3).Facing = c.direction;
+    TByteWriter out;
+    a.map.SaveToStream(out);
+
+    TestWorld b;
+    BuildBusyMap(b);
+    b.Load(14, 10);
+    b.map.SavedMapEditCount = b.mapUnit->EditCount;
+    TByteReader in(out.Bytes());
+    b.map.LoadFromStream(in);
+    EXPECT_EQ(b.Event(5).ForcedRouteIndex, 0);
+    EXPECT_EQ(b.Event(1).PageRouteIndex, 0);
+    EXPECT_LT(b.Event(2).Direction, kDirectionCount);
+    EXPECT_LE(b.Event(3).Facing, dLeft);
+    b.Frames(120);
+  }
+}
+
 }  // namespace
 }  // namespace kestel
