@@ -48,17 +48,13 @@ std::string CommandLineWords(const std::string& inputText) {
   return words;
 }
 
-// Runs kestel for `run` in `dir` on a copy of the game, so saves left in the built game (or
-// made by the run) change nothing, with a home and settings of its own and no font or package
+// Runs kestel for `run` in `dir` on a copy of the game's own files, so saves a player left in the
+// built game (or the run makes) change nothing, with a home and settings of its own and no font or package
 // overrides from the caller's environment. Returns the exit status; output goes to kestel.log.
 int RunProgram(const TReplayRun& run, const std::string& dir) {
   const TReplayRow& first = run.rows.front();
-  fs::create_directories(dir + "game");
+  CopyGame(GameFolder(first), dir);
   fs::create_directories(dir + "home/.config");
-  // The demo is built inside its CMake binary folder; its build files are not part of the game.
-  for (const fs::directory_entry& e : fs::directory_iterator(GameFolder(first)))
-    if (e.path().filename() != "CMakeFiles")
-      fs::copy(e.path(), dir + "game/" + e.path().filename().string(), fs::copy_options::recursive);
   std::string cmd = "env -u KESTEL_RUNTIME_PACKAGE_PATH -u KESTEL_FONT_TAVRIN -u KESTEL_FONT_SARDEL"
                     " -u XDG_CONFIG_HOME HOME=" + ShellQuote(dir + "home") + " KESTEL_NO_DIALOGS=1"
                     " timeout 300 " + ShellQuote(KESTEL_BINARY_DIR "/bin/kestel") +

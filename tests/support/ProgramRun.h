@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,15 +23,27 @@ inline const std::string& DemoGameFolder() {
   return folder;
 }
 
-// Copies the game folder into `dir`/game (its build files left out) and returns that folder,
-// so saves the run makes or damage a test does stay out of the built game.
+// True for a file a player leaves in a game folder: a save ("Save01.lsd", any case).
+inline bool IsPlayersFile(const std::string& name) {
+  if (name.size() != 10) return false;
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.starts_with("save") && lower.ends_with(".lsd") && std::isdigit(static_cast<unsigned char>(lower[4])) &&
+         std::isdigit(static_cast<unsigned char>(lower[5]));
+}
+
+// Copies the game's own files into `dir`/game and returns that folder: the build files and any
+// saves a player made in the built game (scripts/play.sh plays it) are left out, so every run
+// starts from the same game, and saves the run makes or damage a test does stay in the copy.
 inline std::string CopyGame(const std::string& from, const std::string& dir) {
   namespace fs = std::filesystem;
   const std::string to = dir + "game";
   fs::create_directories(to);
-  for (const fs::directory_entry& e : fs::directory_iterator(from))
-    if (e.path().filename() != "CMakeFiles")
-      fs::copy(e.path(), to + "/" + e.path().filename().string(), fs::copy_options::recursive);
+  for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+    const std::string name = e.path().filename().string();
+    if (name != "CMakeFiles" && !IsPlayersFile(name))
+      fs::copy(e.path(), to + "/" + name, fs::copy_options::recursive);
+  }
   return to;
 }
 
