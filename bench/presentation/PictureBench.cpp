@@ -68,14 +68,14 @@ void BM_FortyPicturesFrame(benchmark::State& state) {
   TPictureScene s;
   s.Screen.Clear();
   s.Screen.SetScreenFlash(31, 20, 0, 8, 100000);
-  for (int k = 0; k < 2 * TLcfgPicture::kCount; ++k) {
+  for (int k = 0; k < 2 * TLcfgPicture::kStandardCount; ++k) {
     TPictureLook look;
     look.Magnification = 150;
     look.Transparency = k % 2 ? 50 : 0;
     look.Red = 80, look.Green = 110, look.Blue = 90, look.Saturation = 60;
     look.Effect = TPictureEffect::Rotation;
     look.EffectStrength = 3 + k % 5;
-    TLcfgPictureItem& p = s.Lists[k / TLcfgPicture::kCount].Get(k % TLcfgPicture::kCount + 1);
+    TLcfgPictureItem& p = s.Lists[k / TLcfgPicture::kStandardCount].Get(k % TLcfgPicture::kStandardCount + 1);
     p.ShowPicture("Orb", 20 + (k % 8) * 40, 24 + (k / 8) * 48, false, true, look);
     p.Angle = k * 13;
   }
