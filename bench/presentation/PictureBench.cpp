@@ -1,6 +1,7 @@
 // Pictures per frame against one plain copy of a 320 x 240 board: forty 64 x 48 pictures over a
 // full screen, each magnified, turning and toned (half of them half transparent), updated and
-// drawn as the field does every frame.
+// drawn as the field does every frame; fifty numbered 1-50 in one list, turning and wavering;
+// and picture 999 alone among erased ones, which must cost nothing.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -68,14 +69,14 @@ void BM_FortyPicturesFrame(benchmark::State& state) {
   TPictureScene s;
   s.Screen.Clear();
   s.Screen.SetScreenFlash(31, 20, 0, 8, 100000);
-  for (int k = 0; k < 2 * TLcfgPicture::kCount; ++k) {
+  for (int k = 0; k < 2 * TLcfgPicture::kStandardCount; ++k) {
     TPictureLook look;
     look.Magnification = 150;
     look.Transparency = k % 2 ? 50 : 0;
     look.Red = 80, look.Green = 110, look.Blue = 90, look.Saturation = 60;
     look.Effect = TPictureEffect::Rotation;
     look.EffectStrength = 3 + k % 5;
-    TLcfgPictureItem& p = s.Lists[k / TLcfgPicture::kCount].Get(k % TLcfgPicture::kCount + 1);
+    TLcfgPictureItem& p = s.Lists[k / TLcfgPicture::kStandardCount].Get(k % TLcfgPicture::kStandardCount + 1);
     p.ShowPicture("Orb", 20 + (k % 8) * 40, 24 + (k / 8) * 48, false, true, look);
     p.Angle = k * 13;
   }
@@ -89,5 +90,54 @@ void BM_FortyPicturesFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FortyPicturesFrame);
+
+// Picture `id` in the list: magnified, toned, and turning (odd `style`) or wavering (even), a
+// third of them half transparent.
+void ShowOrb(TLcfgPicture& list, int id, int x, int y, int style) {
+  TPictureLook look;
+  look.Magnification = 120;
+  look.Transparency = style % 3 ? 0 : 50;
+  look.Red = 80, look.Green = 110, look.Blue = 90, look.Saturation = 60;
+  look.Effect = style % 2 ? TPictureEffect::Rotation : TPictureEffect::Waver;
+  look.EffectStrength = 2 + style % 5;
+  list.Get(id).ShowPicture("Orb", x, y, false, true, look);
+}
+
+void BM_FiftyPicturesTurningAndWavering(benchmark::State& state) {
+  TPictureScene s;
+  s.Screen.Clear();
+  TLcfgPicture& list = s.Lists[0];
+  for (int id = 1; id <= 50; ++id) ShowOrb(list, id, 16 + (id - 1) % 10 * 32, 24 + (id - 1) / 10 * 48, id);
+  TVeliskBoard board = FullScreen();
+  for (auto _ : state) {
+    list.UpdatePictures();
+    list.DrawPictures(board);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FiftyPicturesTurningAndWavering);
+
+// Picture `state.range(0)` alone after twenty others were shown and erased: the walk visits it
+// only, so 999 costs what 1 does. With 0, nothing is shown: what is left of the erased ones.
+void BM_OnePictureAmongErased(benchmark::State& state) {
+  TPictureScene s;
+  s.Screen.Clear();
+  TLcfgPicture& list = s.Lists[0];
+  for (int id = 1; id <= TLcfgPicture::kStandardCount; ++id) {
+    ShowOrb(list, id, 160, 120, id);
+    list.ErasePicture(id);
+  }
+  const int shown = static_cast<int>(state.range(0));
+  if (shown) ShowOrb(list, shown, 160, 120, 1);  // the same look whatever the number
+  list.UpdatePictures();
+  if (list.WalkedCount() != (shown ? 1 : 0)) state.SkipWithError("erased pictures are still walked");
+  TVeliskBoard board = FullScreen();
+  for (auto _ : state) {
+    list.UpdatePictures();
+    list.DrawPictures(board);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_OnePictureAmongErased)->Arg(999)->Arg(1)->Arg(0);
 
 }  // namespace

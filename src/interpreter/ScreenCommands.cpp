@@ -103,7 +103,7 @@ void MovePicture(const TCommandStep& step) {
 }
 
 void ErasePicture(const TCommandStep& step) {
-  if (step.Game.Pictures) step.Game.Pictures->Get(step.Line.Param(0)).ErasePicture();
+  if (step.Game.Pictures) step.Game.Pictures->ErasePicture(step.Line.Param(0));
 }
 
 void ShowBattleAnimation(const TCommandStep& step) {

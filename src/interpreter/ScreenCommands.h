@@ -1,5 +1,5 @@
 // Screen, picture and map-appearance commands: erasing and showing the screen, tint, flash,
-// shake, weather, battle animations on the map, the twenty pictures, and the map's chipset,
+// shake, weather, battle animations on the map, the numbered pictures, and the map's chipset,
 // panorama, encounter rate and tile substitution. They hand their parameters to the screen
 // state, the pictures and the map runtime; durations come in tenths of a second.
 #pragma once

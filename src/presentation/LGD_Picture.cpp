@@ -1,6 +1,8 @@
 #include "presentation/LGD_Picture.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 #include "common/Error.h"
@@ -79,6 +81,7 @@ void TLcfgPictureItem::LoadImage() {
 }
 
 void TLcfgPictureItem::ReloadImage() {
+  Wake();
   try {
     LoadImage();
   } catch (const Error& e) {
@@ -87,8 +90,13 @@ void TLcfgPictureItem::ReloadImage() {
   }
 }
 
+void TLcfgPictureItem::Wake() {
+  if (owner_ && !walked_) owner_->Walk(*this);
+}
+
 void TLcfgPictureItem::ShowPicture(const std::string& fileName, double x, double y, bool fixedToMap,
                                    bool transparentColor, const TPictureLook& look) {
+  Wake();
   FileName = fileName;
   TransparentColor = transparentColor ? 1 : 0;
   try {
@@ -115,6 +123,7 @@ void TLcfgPictureItem::ShowPicture(const std::string& fileName, double x, double
 }
 
 void TLcfgPictureItem::MovePicture(double x, double y, int frames, const TPictureLook& look) {
+  Wake();
   if (FixedToMap) {
     // The target carries the scrolling done since the picture was last placed. The placing
     // point moves on with every move, so a second move does not carry the first one's distance
@@ -154,12 +163,12 @@ void TLcfgPictureItem::ErasePicture() {
   sheet_.SetSize(0, 0);
 }
 
-void TLcfgPictureItem::ScrollPicture(int dx, int dy) {
+void TLcfgPictureItem::ScrollPicture(int64_t dx, int64_t dy) {
   if (!FixedToMap) return;
-  CurrentX -= dx / 16.0;
-  TargetX -= dx / 16.0;
-  CurrentY -= dy / 16.0;
-  TargetY -= dy / 16.0;
+  CurrentX -= static_cast<double>(dx) / 16.0;
+  TargetX -= static_cast<double>(dx) / 16.0;
+  CurrentY -= static_cast<double>(dy) / 16.0;
+  TargetY -= static_cast<double>(dy) / 16.0;
 }
 
 void TLcfgPictureItem::UpdatePicture() {
@@ -235,6 +244,32 @@ void TLcfgPictureItem::DrawPicture(TVeliskBoard& board, const TLcfgScreen& scree
 
 // The list -------------------------------------------------------------------------------------
 
+namespace {
+
+// What an update of a picture that is not shown may change, bit for bit, leaving out the angle
+// of a turning picture and the phase of a wavering one: those go on for ever and are caught up.
+std::array<uint64_t, 11> Motion(const TLcfgPictureItem& p) {
+  return {std::bit_cast<uint64_t>(p.CurrentX),
+          std::bit_cast<uint64_t>(p.CurrentY),
+          std::bit_cast<uint64_t>(p.CurrentMagnification),
+          std::bit_cast<uint64_t>(p.CurrentTransparency),
+          std::bit_cast<uint64_t>(p.CurrentRed),
+          std::bit_cast<uint64_t>(p.CurrentGreen),
+          std::bit_cast<uint64_t>(p.CurrentBlue),
+          std::bit_cast<uint64_t>(p.CurrentSaturation),
+          std::bit_cast<uint64_t>(p.CurrentEffectStrength),
+          static_cast<uint64_t>(p.MoveFrames),
+          p.Effect() == TPictureEffect::None ? std::bit_cast<uint64_t>(p.Angle) : 0};
+}
+
+// Whole 1/16 pixels well inside the range doubles hold exactly: a picture there follows any
+// number of view moves in one step to the same place as in many.
+bool OnScrollGrid(double v) {
+  return std::abs(v) < 0x1p36 && v * 16 == std::trunc(v * 16);
+}
+
+}  // namespace
+
 TLcfgPicture::TLcfgPicture(const TResourceFinder& resources, const TLcfgScreen& screen)
     : TCatalogOf("Invalid Picture"), resources_(resources), screen_(screen) {
   Clear();
@@ -242,42 +277,151 @@ TLcfgPicture::TLcfgPicture(const TResourceFinder& resources, const TLcfgScreen& 
 
 std::unique_ptr<TCatalogItem> TLcfgPicture::CreateItem(int32_t id) const {
   auto item = TCatalogOf::CreateItem(id);
-  static_cast<TLcfgPictureItem&>(*item).Resources = &resources_;
+  auto& picture = static_cast<TLcfgPictureItem&>(*item);
+  picture.Resources = &resources_;
+  // Items are made only through this list, which is never const.
+  picture.owner_ = const_cast<TLcfgPicture*>(this);
+  Rest(picture);
   return item;
 }
 
+void TLcfgPicture::CheckNumber(int32_t id) const {
+  if (id < 1 || id > kMaxId) throw Error(std::string(InvalidMessage()) + ": picture " + std::to_string(id));
+}
+
+TLcfgPictureItem& TLcfgPicture::Get(int32_t id) {
+  CheckNumber(id);
+  TLcfgPictureItem& picture = FindOrCreate(id);
+  picture.Wake();
+  return picture;
+}
+
+void TLcfgPicture::ErasePicture(int32_t id) {
+  CheckNumber(id);
+  // The file name and the image are all an erase touches: a resting picture may stay at rest.
+  if (TLcfgPictureItem* picture = Find(id)) picture->ErasePicture();
+}
+
+void TLcfgPicture::Rest(TLcfgPictureItem& picture) const {
+  picture.walked_ = false;
+  picture.restFrame_ = frame_;
+  picture.restScrollX_ = scrollX_;
+  picture.restScrollY_ = scrollY_;
+}
+
+void TLcfgPicture::CatchUp(TLcfgPictureItem& picture) const {
+  if (picture.walked_) return;
+  picture.ScrollPicture(scrollX_ - picture.restScrollX_, scrollY_ - picture.restScrollY_);
+  uint64_t frames = frame_ - picture.restFrame_;
+  const TPictureEffect effect = picture.Effect();
+  // At rest, an update moves nothing but the turn or the wave; the phase comes round every
+  // 32 frames, a turn's fractions of a degree do not, so it is turned frame by frame.
+  if (effect == TPictureEffect::Waver) frames %= 256 / TLcfgPictureItem::kWaveStep;
+  const bool moving = effect == TPictureEffect::Waver ||
+                      (effect == TPictureEffect::Rotation && picture.CurrentEffectStrength != 0);
+  if (moving)
+    for (uint64_t i = 0; i < frames; ++i) picture.UpdatePicture();
+  Rest(picture);
+}
+
+void TLcfgPicture::Walk(TLcfgPictureItem& picture) {
+  CatchUp(picture);
+  picture.walked_ = true;
+  auto at = std::lower_bound(walked_.begin(), walked_.end(), picture.ID,
+                             [](const TLcfgPictureItem* p, int32_t id) { return p->ID < id; });
+  walked_.insert(at, &picture);
+}
+
 void TLcfgPicture::Clear() {
+  walked_.clear();
   TCatalog::Clear();
-  for (int id = 1; id <= kCount; ++id) FindOrCreate(id);
+  frame_ = 0;
+  scrollX_ = scrollY_ = 0;
+  for (int id = 1; id <= kStandardCount; ++id) FindOrCreate(id);
+}
+
+void TLcfgPicture::Assign(const TCatalog& source) {
+  if (&source == this) return;
+  TByteWriter out;
+  const_cast<TCatalog&>(source).SaveToStream(out);
+  TByteReader in(out.Bytes());
+  LoadFromStream(in);
 }
 
 void TLcfgPicture::LoadFromStream(TByteReader& stream) {
   TCatalogOf<TLcfgPictureItem> saved;
   saved.LoadFromStream(stream);
   Clear();
-  for (int id = 1; id <= kCount; ++id) {
-    const TLcfgPictureItem* item = saved.Find(id);
-    if (!item) continue;
-    TLcfgPictureItem& picture = Get(id);
-    picture.Assign(*item);
+  for (int i = 0; i < saved.Count(); ++i) {
+    const TLcfgPictureItem& item = *saved.Items(i);
+    if (item.ID < 1 || item.ID > kMaxId) {
+      platform::Warn("the saved picture " + std::to_string(item.ID) + " is not numbered 1-" +
+                     std::to_string(kMaxId) + " and is left out");
+      continue;
+    }
+    TLcfgPictureItem& picture = FindOrCreate(item.ID);
+    picture.Assign(item);
+    // Back in the walk; the first update finds out whether it can rest.
     picture.ReloadImage();
   }
 }
 
+void TLcfgPicture::SaveToStream(TByteWriter& stream) {
+  std::vector<std::pair<int32_t, std::vector<uint8_t>>> records;
+  records.reserve(static_cast<size_t>(Count()));
+  for (int i = 0; i < Count(); ++i) {
+    TLcfgPictureItem& picture = *Items(i);
+    CatchUp(picture);
+    TByteWriter record;
+    picture.SaveToStream(record);
+    // A higher number that holds nothing (a record of its closing 0 alone) is left out, so a
+    // game that keeps to twenty writes its list as it always did.
+    if (picture.ID > kStandardCount && record.Size() == 1) continue;
+    records.emplace_back(picture.ID, record.Take());
+  }
+  stream.WriteCompressed(static_cast<uint32_t>(records.size()));
+  for (const auto& [id, bytes] : records) {
+    stream.WriteInt(id);
+    stream.WriteBytes(bytes);
+  }
+}
+
 void TLcfgPicture::EraseAllPictures() {
-  for (int id = 1; id <= kCount; ++id) Get(id).ErasePicture();
+  for (int i = 0; i < Count(); ++i) Items(i)->ErasePicture();
 }
 
 void TLcfgPicture::UpdatePictures() {
-  for (int id = 1; id <= kCount; ++id) Get(id).UpdatePicture();
+  ++frame_;
+  size_t kept = 0;
+  for (TLcfgPictureItem* picture : walked_) {
+    if (picture->Shown()) {
+      picture->UpdatePicture();
+      walked_[kept++] = picture;
+      continue;
+    }
+    // Not shown: it leaves the walk once an update changes nothing but a turn or a wave (from
+    // then on nothing else changes), unless it is fixed to the map at a place the view's moves
+    // could not be added up for exactly.
+    const auto before = Motion(*picture);
+    picture->UpdatePicture();
+    const bool settled = Motion(*picture) == before &&
+                         (!picture->FixedToMap ||
+                          (OnScrollGrid(picture->CurrentX) && OnScrollGrid(picture->TargetX) &&
+                           OnScrollGrid(picture->CurrentY) && OnScrollGrid(picture->TargetY)));
+    if (settled) Rest(*picture);
+    else walked_[kept++] = picture;
+  }
+  walked_.resize(kept);
 }
 
 void TLcfgPicture::DrawPictures(TVeliskBoard& board) {
-  for (int id = 1; id <= kCount; ++id) Get(id).DrawPicture(board, screen_);
+  for (TLcfgPictureItem* picture : walked_) picture->DrawPicture(board, screen_);
 }
 
 void TLcfgPicture::ScrollPictures(int dx, int dy) {
-  for (int id = 1; id <= kCount; ++id) Get(id).ScrollPicture(dx, dy);
+  scrollX_ += dx;
+  scrollY_ += dy;
+  for (TLcfgPictureItem* picture : walked_) picture->ScrollPicture(dx, dy);
 }
 
 }  // namespace kestel

@@ -158,8 +158,25 @@ TEST_F(ScreenCommandsTest, PicturesAreShownMovedAndErasedByNumberOrVariable) {
             (std::array{50, 75, 10, 20, 30, 40, 6, 60}));
   Run({Line(ErasePicture, 0, {3})});
   EXPECT_FALSE(pictures.Get(3).Shown());
-  // Only twenty pictures.
-  EXPECT_THROW(Run({Line(ErasePicture, 0, {21})}), Error);
+
+  // Numbers past twenty work alike; past the bound each command names the number it was given.
+  Run({Line(ShowPicture, 0, {999, 0, 30, 40, 0, 100, 0, 0, 100, 100, 100, 100, 0, 0}, "Dot"),
+       Line(MovePicture, 0, {999, 0, 60, 40, 0, 100, 0, 0, 100, 100, 100, 100, 0, 0, 1, 0})});
+  EXPECT_TRUE(pictures.Get(999).Shown());
+  EXPECT_EQ(pictures.Get(999).TargetX, 60.0);
+  Run({Line(ErasePicture, 0, {999})});
+  EXPECT_FALSE(pictures.Get(999).Shown());
+  for (const auto& line : {Line(ShowPicture, 0, {1001, 0, 0, 0, 0, 100, 0, 0, 100, 100, 100, 100, 0, 0}, "Dot"),
+                           Line(MovePicture, 0, {0, 0, 0, 0, 0, 100, 0, 0, 100, 100, 100, 100, 0, 0, 1, 0}),
+                           Line(ErasePicture, 0, {-1})}) {
+    try {
+      Run({line});
+      ADD_FAILURE() << line.Code << " raised nothing";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Invalid Picture: picture " + std::to_string(line.Param(0)), 0), 0u)
+          << e.what();
+    }
+  }
 }
 
 TEST_F(ScreenCommandsTest, ABattleAnimationOnTheMapFindsItsTargetAndWaitsTwiceItsFrames) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "platform/Warning.h"
 #include "presentation/AnimationFixture.h"
@@ -270,8 +271,15 @@ TEST_F(PictureTest, ErasingAndFailedShows) {
     EXPECT_NE(std::string(e.what()).find("Picture"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(pictures_.Get(2).Shown());
-  EXPECT_THROW(pictures_.Get(21), Error);
-  EXPECT_THROW(pictures_.Get(0), Error);
+
+  // A transfer's erase reaches the high numbers too.
+  Show(999, 160, 120);
+  Show(57, 100, 100);
+  pictures_.EraseAllPictures();
+  EXPECT_FALSE(pictures_.Get(999).Shown());
+  EXPECT_TRUE(pictures_.Get(57).FileName.empty());
+  Draw();
+  EXPECT_EQ(DrawnBox().Right, 0);
 }
 
 TEST_F(PictureTest, ASavedListLoadsBackMidMoveWithItsImages) {
@@ -289,7 +297,7 @@ TEST_F(PictureTest, ASavedListLoadsBackMidMoveWithItsImages) {
   TLcfgPicture loaded(resources_, screen_);
   TByteReader in(out.Bytes());
   loaded.LoadFromStream(in);
-  ASSERT_EQ(loaded.Count(), TLcfgPicture::kCount);
+  ASSERT_EQ(loaded.Count(), TLcfgPicture::kStandardCount);
   TLcfgPictureItem& q = loaded.Get(3);
   EXPECT_TRUE(q.Shown());
   EXPECT_TRUE(q.Sheet().Transparent) << "the transparent colour comes back with the image";
@@ -318,19 +326,263 @@ TEST_F(PictureTest, ASavedListLoadsBackMidMoveWithItsImages) {
   EXPECT_NE(warnings[0].find("picture 3"), std::string::npos) << warnings[0];
 }
 
-TEST_F(PictureTest, ASavedListKeepsExactlyTwentySlots) {
-  // Slots outside 1-20 in a save are dropped; missing slots come back empty.
+TEST_F(PictureTest, ADamagedSaveKeepsOnlyNumbersInRange) {
+  // Numbers outside 1-1000 are left out with a warning; missing ones among 1-20 come back empty,
+  // a high one comes back as saved.
   TCatalogOf<TLcfgPictureItem> odd;
-  odd.FindOrCreate(2).FileName = "";
-  odd.FindOrCreate(25).CurrentX = 7;
+  for (int id : {-3, 0, 2, 25, 1000, 1001, 5000}) odd.FindOrCreate(id).CurrentX = id;
   TByteWriter out;
   odd.SaveToStream(out);
+  std::vector<std::string> warnings;
+  platform::WarningCapture capture([&](const std::string& w) { warnings.push_back(w); });
   TByteReader in(out.Bytes());
   pictures_.LoadFromStream(in);
-  EXPECT_EQ(pictures_.Count(), TLcfgPicture::kCount);
-  EXPECT_EQ(pictures_.Find(25), nullptr);
+  EXPECT_EQ(pictures_.Count(), TLcfgPicture::kStandardCount + 2);
+  EXPECT_EQ(pictures_.Get(2).CurrentX, 2.0);
+  EXPECT_EQ(pictures_.Get(25).CurrentX, 25.0);
+  EXPECT_EQ(pictures_.Get(1000).CurrentX, 1000.0);
+  EXPECT_EQ(pictures_.Find(1001), nullptr);
+  EXPECT_EQ(pictures_.Find(0), nullptr);
+  ASSERT_EQ(warnings.size(), 4u);
+  EXPECT_NE(warnings[3].find("picture 5000"), std::string::npos) << warnings[3];
   pictures_.Clear();
-  EXPECT_EQ(pictures_.Count(), TLcfgPicture::kCount);
+  EXPECT_EQ(pictures_.Count(), TLcfgPicture::kStandardCount);
+  EXPECT_EQ(pictures_.Find(25), nullptr);
+}
+
+TEST_F(PictureTest, NumbersFromOneToTheBoundWorkAndOthersNameTheNumber) {
+  const struct {
+    int id;
+    bool valid;
+  } cases[] = {{0, false}, {-1, false}, {1, true},   {20, true},   {21, true},
+               {50, true}, {57, true},  {999, true}, {1000, true}, {1001, false}};
+  for (const auto& c : cases) {
+    if (c.valid) {
+      EXPECT_TRUE(Show(c.id, 100, 100).Shown()) << c.id;
+      pictures_.ErasePicture(c.id);
+      EXPECT_FALSE(pictures_.Get(c.id).Shown()) << c.id;
+      continue;
+    }
+    const std::string expected = "Invalid Picture: picture " + std::to_string(c.id);
+    for (auto use : {+[](TLcfgPicture& l, int id) { l.Get(id); },
+                     +[](TLcfgPicture& l, int id) { l.ErasePicture(id); }}) {
+      try {
+        use(pictures_, c.id);
+        ADD_FAILURE() << c.id << " raised nothing";
+      } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), expected);
+      }
+    }
+  }
+  EXPECT_EQ(pictures_.Count(), TLcfgPicture::kStandardCount + 5) << "21, 50, 57, 999 and 1000 were made";
+}
+
+TEST_F(PictureTest, PicturesDrawInNumberOrderWhateverOrderTheyCameIn) {
+  // Each picture's left column (index 2) lies one pixel left of the next number's, so it shows
+  // only when every lower number is drawn before it.
+  const int ids[] = {1, 21, 57, 999};
+  Show(999, 160, 120);
+  Show(1, 157, 120);
+  Show(57, 159, 120);
+  Show(21, 158, 120);
+  // A picture shown again after resting out of the walk goes back to its place in the order.
+  pictures_.ErasePicture(21);
+  Update(2);
+  Show(21, 158, 120);
+  Draw();
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(IndexOf(board_.Scanline(120)[147 + k]), 2) << "picture " << ids[k] << "'s left column";
+  EXPECT_EQ(IndexOf(board_.Scanline(120)[151]), 1);
+}
+
+TEST_F(PictureTest, OnlyPicturesShownOrStillChangingAreWalked) {
+  EXPECT_EQ(pictures_.Count(), TLcfgPicture::kStandardCount);
+  EXPECT_EQ(pictures_.WalkedCount(), 0) << "a new game walks nothing";
+  Show(999, 160, 120);
+  EXPECT_EQ(pictures_.Count(), TLcfgPicture::kStandardCount + 1) << "only 999 is made";
+  Update(3);
+  EXPECT_EQ(pictures_.WalkedCount(), 1);
+  pictures_.ErasePicture(999);
+  pictures_.ErasePicture(500);  // never used: nothing is made
+  Update(1);
+  EXPECT_EQ(pictures_.WalkedCount(), 0) << "erased and at rest";
+  EXPECT_EQ(pictures_.Count(), TLcfgPicture::kStandardCount + 1);
+
+  // Erased mid-move, a picture glides on until the move ends, then rests.
+  Show(57, 0, 0).MovePicture(100, 0, 10, {});
+  Update(4);
+  pictures_.ErasePicture(57);
+  Update(6);
+  EXPECT_EQ(pictures_.WalkedCount(), 1) << "landed on the move's last frame";
+  Update(1);
+  EXPECT_EQ(pictures_.WalkedCount(), 0) << "an update that changed nothing lets it rest";
+  EXPECT_EQ(pictures_.Get(57).CurrentX, 100.0);
+  Update(1);
+
+  // Erased while wavering and fixed to the map, it rests at once; its phase and its place on
+  // the map are what they would be had it been walked all along.
+  TPictureLook waving;
+  waving.Effect = TPictureEffect::Waver;
+  waving.EffectStrength = 2;
+  Show(300, 50, 60, waving, true);
+  Update(1);
+  pictures_.ErasePicture(300);
+  Update(1);
+  EXPECT_EQ(pictures_.WalkedCount(), 0);
+  Update(37);
+  pictures_.ScrollPictures(48, -16);
+  pictures_.ScrollPictures(16, 0);
+  TLcfgPictureItem& rested = pictures_.Get(300);
+  EXPECT_EQ(rested.WavePhase, 8 * 39 % 256);
+  EXPECT_EQ(rested.CurrentX, 46.0);
+  EXPECT_EQ(rested.TargetY, 61.0);
+
+  // A turning picture erased at rest is turned frame by frame when caught up: the same angle,
+  // to the last bit, as a picture outside any list updated every frame.
+  TPictureLook turning;
+  turning.Effect = TPictureEffect::Rotation;
+  turning.EffectStrength = 3;
+  TLcfgPictureItem alone;
+  alone.Resources = &resources_;
+  alone.ShowPicture("Lamp", 0, 0, false, false, turning);
+  Show(400, 0, 0, turning);
+  turning.EffectStrength = 7;  // eased into over six frames: fractions of a step
+  for (TLcfgPictureItem* p : {&pictures_.Get(400), &alone}) p->MovePicture(0, 0, 6, turning);
+  auto both = [&](int frames) {
+    Update(frames);
+    for (int i = 0; i < frames; ++i) alone.UpdatePicture();
+  };
+  both(10);
+  pictures_.ErasePicture(400);
+  both(1);
+  EXPECT_EQ(pictures_.WalkedCount(), 0);
+  both(1000);
+  EXPECT_EQ(pictures_.Get(400).Angle, alone.Angle);
+}
+
+// Plays a game that uses twenty pictures from `first` on (1 or 21) over a hundred frames:
+// plain, turning, wavering and fixed pictures, moves still under way, and pictures erased
+// mid-move, mid-wave and before the view scrolled on.
+void PlayTwentyPictures(TLcfgPicture& pictures, int first) {
+  TPictureLook turning;
+  turning.Effect = TPictureEffect::Rotation;
+  turning.EffectStrength = 8;
+  TPictureLook waving;
+  waving.Effect = TPictureEffect::Waver;
+  waving.EffectStrength = 3;
+  TPictureLook faded;
+  faded.Transparency = 40;
+  faded.Magnification = 130;
+  faded.Red = 70;
+  auto show = [&](int k, double x, double y, const TPictureLook& look, bool fixed) -> TLcfgPictureItem& {
+    TLcfgPictureItem& p = pictures.Get(first + k - 1);
+    p.ShowPicture("Lamp", x, y, fixed, false, look);
+    return p;
+  };
+  show(1, 160, 120, {}, false);
+  show(2, 40, 60, turning, false).MovePicture(80, 60, 100, {});
+  show(5, 100, 50, faded, true).MovePicture(200, 90, 30, {});
+  show(7, 10, 10, waving, false);
+  show(20, 300, 200, {}, true);
+  for (int frame = 0; frame < 100; ++frame) {
+    pictures.UpdatePictures();
+    pictures.ScrollPictures(frame % 3 == 0 ? 40 : -8, frame % 7 == 0 ? -24 : 0);
+    if (frame == 10) pictures.ErasePicture(first + 4);
+    if (frame == 20) pictures.ErasePicture(first + 6);
+    if (frame == 30) pictures.ErasePicture(first + 19);
+    if (frame == 40) show(9, 33, 44, waving, false).MovePicture(0, 0, 20, turning);
+  }
+}
+
+std::vector<uint8_t> SavedBytes(TLcfgPicture& pictures) {
+  TByteWriter out;
+  pictures.SaveToStream(out);
+  return out.Take();
+}
+
+// The saved list's items by number, each as its record's bytes.
+std::map<int32_t, std::vector<uint8_t>> SavedRecords(const std::vector<uint8_t>& bytes) {
+  TCatalogOf<TLcfgPictureItem> saved;
+  TByteReader in(bytes);
+  saved.LoadFromStream(in);
+  std::map<int32_t, std::vector<uint8_t>> records;
+  for (int i = 0; i < saved.Count(); ++i) {
+    TByteWriter record;
+    saved.Items(i)->SaveToStream(record);
+    records[saved.Items(i)->ID] = record.Take();
+  }
+  return records;
+}
+
+TEST_F(PictureTest, AGameOfTwentyPicturesSavesTheBytesItAlwaysDid) {
+  PlayTwentyPictures(pictures_, 1);
+  // The section as the list wrote it when it held exactly twenty pictures, walking all of
+  // them every frame.
+  const char* expected =
+      "140101044c616d700208000000000000644003080000000000005e400408000000000000644005080000000000005e40"
+      "1f08000000000000644020080000000000005e40000201044c616d700208000000000000444003080000000000004e40"
+      "0408000000000000544005080000000000004e40100800000000000020401f0800000000000054402008000000000000"
+      "4e402e010800030004000502080000000000006940030800000000008056400408000000000080624005080000000000"
+      "205c400601011f08000000000080624020080000000000205c4000060007020800000000000024400308000000000000"
+      "244004080000000000002440050800000000000024400f0102100800000000000008401f080000000000002440200800"
+      "000000000024402e01033501200008000901044c616d7002080000000000804040030800000000000046400f01011008"
+      "00000000000020402e010834080000000000006b40000a000b000c000d000e000f001000110012001300140208000000"
+      "0000c072400308000000000000694004080000000000006f4005080000000000d06b400601011f080000000000006f40"
+      "20080000000000d06b4000";
+  std::string hex;
+  for (uint8_t b : SavedBytes(pictures_)) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+  EXPECT_EQ(hex, expected);
+}
+
+TEST_F(PictureTest, HighNumbersBehaveAsTheFirstTwentyAndSaveOnlyWhatTheyHold) {
+  PlayTwentyPictures(pictures_, 1);
+  const auto low = SavedRecords(SavedBytes(pictures_));
+  TLcfgPicture high(resources_, screen_);
+  PlayTwentyPictures(high, 21);
+  high.Get(700);  // looked at, never used
+  const auto saved = SavedRecords(SavedBytes(high));
+  // 1-20 always; of 21-40, those that hold something, shown or erased.
+  std::vector<int32_t> ids;
+  for (const auto& [id, record] : saved) ids.push_back(id);
+  std::vector<int32_t> expected;
+  for (int id = 1; id <= 20; ++id) expected.push_back(id);
+  for (int id : {21, 22, 25, 27, 29, 40}) expected.push_back(id);
+  EXPECT_EQ(ids, expected);
+  for (int id : {1, 2, 5, 7, 9, 20}) EXPECT_EQ(saved.at(id + 20), low.at(id)) << "picture " << id << " and " << id + 20;
+}
+
+TEST_F(PictureTest, ASaveWithHighNumbersLoadsBackAndRoundTripsByteForByte) {
+  TPictureLook turning;
+  turning.Effect = TPictureEffect::Rotation;
+  turning.EffectStrength = 6;
+  Show(999, 160, 120, turning).MovePicture(60, 200, 40, turning);
+  Show(57, 80, 60, {}, true);
+  Show(3, 20, 20);
+  Show(600, 10, 10).MovePicture(90, 90, 30, {});
+  Update(10);
+  pictures_.ErasePicture(600);
+  pictures_.ScrollPictures(32, 0);
+  Update(5);
+  const std::vector<uint8_t> first = SavedBytes(pictures_);
+
+  TLcfgPicture loaded(resources_, screen_);
+  TByteReader in(first);
+  loaded.LoadFromStream(in);
+  EXPECT_EQ(SavedBytes(loaded), first);
+  EXPECT_TRUE(loaded.Get(999).Shown());
+  EXPECT_TRUE(loaded.Get(57).Shown());
+  EXPECT_FALSE(loaded.Get(600).Shown());
+  // Both go on alike, the erased picture's move included.
+  for (int i = 0; i < 30; ++i) {
+    Update(1);
+    loaded.UpdatePictures();
+  }
+  EXPECT_EQ(loaded.Get(600).CurrentX, 90.0);
+  EXPECT_EQ(SavedBytes(loaded), SavedBytes(pictures_));
+  Draw();
+  TVeliskBoard other(320, 240);
+  loaded.DrawPictures(other);
+  EXPECT_TRUE(std::equal(other.Pixels(), other.Pixels() + 320 * 240, board_.Pixels()));
 }
 
 }  // namespace

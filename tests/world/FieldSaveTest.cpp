@@ -1,11 +1,14 @@
 // A game saved in the field while screen effects run loads back to the same picture: the real
 // root on the demo game, headless. The tone change, the shake and a map animation on the player
 // are halfway through when the game is saved; the first run and the loaded one then go on
-// for the same frames and must draw the same screen at every one of them.
+// for the same frames and must draw the same screen at every one of them. The same holds for
+// the picture gallery test game, whose pictures are numbered 57 and 999, saved to a slot file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "common/FileUtils.h"
 #include "platform/Platform.h"
 #include "shell/GameMain.h"
 #include "support/TempDir.h"
@@ -19,11 +22,11 @@ class DemoRun {
   std::unique_ptr<platform::Platform> platform_ = platform::CreateHeadlessPlatform();
 
 public:
-  DemoRun() {
+  explicit DemoRun(const std::string& game = std::string(KESTEL_BINARY_DIR) + "/games/demo/") {
     TCommandLine cl;
     cl.headless = true;
     cl.seed = 1;
-    root = std::make_unique<TFormLcfGameMain>(*platform_, cl, std::string(KESTEL_BINARY_DIR) + "/games/demo/", "kestel");
+    root = std::make_unique<TFormLcfGameMain>(*platform_, cl, game, "kestel");
     EXPECT_TRUE(root->CheckEntry());
     root->FormCreate();
     root->FormShow();
@@ -87,6 +90,41 @@ TEST(FieldSaveTest, ScreenEffectsHalfwayLoadBackToTheSamePictures) {
     EXPECT_EQ(a.Picture(), b.Picture()) << "frame " << a.root->System.FrameCount;
     a.Frames(10);
     b.Frames(10);
+  }
+}
+
+TEST(FieldSaveTest, PicturesPastTwentySaveToASlotAndLoadBackToTheSameState) {
+  testing::TempDir config, game;
+  testing::ScopedEnv xdg{"XDG_CONFIG_HOME", config.Path().c_str()};
+  // A copy of the game, so the slot written stays out of the built one.
+  std::filesystem::copy(std::string(KESTEL_BINARY_DIR) + "/games/pictures", game.Path(),
+                        std::filesystem::copy_options::recursive);
+  DemoRun a(game.Path());
+  a.root->SaveData.Clock = [] { return 45000.5; };
+  a.root->SaveData.NewGame();
+  a.Frames(60);  // the auto-start event has shown 57 and 999 and set 57 moving
+  TLcfgPicture& pictures = a.root->SaveData.Pictures;
+  ASSERT_TRUE(pictures.Get(57).Shown());
+  ASSERT_TRUE(pictures.Get(999).Shown());
+  EXPECT_GT(pictures.Get(57).MoveFrames, 0) << "saved mid-move";
+  EXPECT_EQ(pictures.Get(999).Effect(), TPictureEffect::Waver);
+  a.root->SaveData.SaveSlot(4);
+
+  DemoRun b(game.Path());
+  b.root->SaveData.Clock = [] { return 45000.5; };
+  ASSERT_TRUE(b.root->SaveData.LoadSlot(4));
+  TLcfgPicture& loaded = b.root->SaveData.Pictures;
+  EXPECT_EQ(loaded.Count(), TLcfgPicture::kStandardCount + 2);
+  EXPECT_EQ(loaded.Get(57).CurrentX, pictures.Get(57).CurrentX);
+  EXPECT_EQ(loaded.Get(999).WavePhase, pictures.Get(999).WavePhase);
+  // Saved again, the loaded game gives the slot's bytes back.
+  EXPECT_EQ(b.root->SaveData.SaveToBytes(), ReadFileBytes(a.root->SaveData.SlotPath(4)));
+  a.root->Rng.Seed(7);
+  b.root->Rng.Seed(7);
+  for (int step = 0; step < 4; ++step) {
+    EXPECT_EQ(a.Picture(), b.Picture()) << "frame " << a.root->System.FrameCount;
+    a.Frames(20);
+    b.Frames(20);
   }
 }
 

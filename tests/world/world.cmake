@@ -5,4 +5,4 @@ kestel_test(test_world world
           ${CMAKE_CURRENT_LIST_DIR}/VehicleTest.cpp ${CMAKE_CURRENT_LIST_DIR}/FieldSaveTest.cpp ${CMAKE_CURRENT_LIST_DIR}/TeleportTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PanoramaMapTest.cpp ${CMAKE_CURRENT_LIST_DIR}/DemoPanoramaTest.cpp
   DEPS kestel_engine)
-add_dependencies(test_world demo_game)
+add_dependencies(test_world demo_game game_pictures)
