@@ -1,6 +1,7 @@
 #include "common/FileUtils.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -52,6 +53,12 @@ void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
     ::unlink(tmp.c_str());
     throw FileError(path, std::string("cannot replace: ") + std::strerror(e));
   }
+}
+
+std::string UserCacheFolder() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return IncludeDelimiter(xdg);
+  if (const char* home = std::getenv("HOME"); home && *home) return IncludeDelimiter(home) + ".cache/";
+  return "";
 }
 
 bool FileExists(const std::string& path) {

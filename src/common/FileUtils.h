@@ -23,6 +23,9 @@ bool FileExists(const std::string& path);
 bool CanCreateFileIn(const std::string& folder);
 bool DirectoryExists(const std::string& path);
 
+// The user's cache folder: $XDG_CACHE_HOME, else ~/.cache; "" when neither is set. Ends with '/'.
+std::string UserCacheFolder();
+
 // Returns `path` with a trailing '/' (added only when missing; "" stays "").
 std::string IncludeDelimiter(const std::string& path);
 

@@ -48,7 +48,7 @@ TEST(CodePageGuess, CommandLineThenIniThenText) {
   int asked = 0;
   auto texts = [&] {
     ++asked;
-    return korean;
+    return DetectCodePage(korean);
   };
   struct Case {
     std::string option, ini;

@@ -1,0 +1,148 @@
+#include "data/CodePageCache.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "common/CodePage.h"
+#include "common/FileUtils.h"
+#include "data/DataBaseObj.h"
+#include "data/LD_Map.h"
+#include "data/LD_MapTree.h"
+
+namespace kestel {
+namespace {
+
+// The first line of every cache file; a file that starts otherwise is not ours, or of a layout
+// this build does not read.
+constexpr std::string_view kHeader = "kestel code page cache 1";
+
+// FNV-1a: small, and stable from build to build (the file names and keys outlive the program).
+class TDigest {
+public:
+  void Add(const void* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+      hash_ ^= static_cast<const uint8_t*>(data)[i];
+      hash_ *= 0x100000001B3ull;
+    }
+  }
+  template <typename T>
+  void AddValue(T value) { Add(&value, sizeof value); }
+  uint64_t Value() const { return hash_; }
+
+private:
+  uint64_t hash_ = 0xCBF29CE484222325ull;
+};
+
+std::string Hex(uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+bool IsDataFileName(const char* name) {
+  return SameNameNoCase(name, TLcfGameDatabase::kFileName) || SameNameNoCase(name, TLcfMapIndex::kFileName) ||
+         TLcfMap::IsFileName(name);
+}
+
+}  // namespace
+
+TCodePageCache::TCodePageCache(std::string gameFolder) : folder_(std::move(gameFolder)) {
+  const std::string cache = UserCacheFolder();
+  if (!cache.empty()) {
+    TDigest path;
+    path.Add(folder_.data(), folder_.size());
+    file_ = cache + "kestel/codepage/" + Hex(path.Value());
+  }
+  key_ = DataFilesKey(folder_);
+}
+
+uint64_t TCodePageCache::DataFilesKey(const std::string& gameFolder) {
+  struct TStamp {
+    std::string Name;
+    struct stat Stat;
+  };
+  std::vector<TStamp> stamps;
+  if (DIR* dir = ::opendir(gameFolder.c_str())) {
+    // fstatat through the open folder: a stat per map file is most of a cached start's time.
+    const int fd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+      TStamp s{e->d_name, {}};
+      if (IsDataFileName(e->d_name) && ::fstatat(fd, e->d_name, &s.Stat, 0) == 0) stamps.push_back(std::move(s));
+    }
+    ::closedir(dir);
+  }
+  std::sort(stamps.begin(), stamps.end(), [](const TStamp& a, const TStamp& b) { return a.Name < b.Name; });
+  TDigest digest;
+  for (const TStamp& s : stamps) {
+    digest.Add(s.Name.c_str(), s.Name.size() + 1);
+    digest.AddValue<int64_t>(s.Stat.st_size);
+    digest.AddValue<int64_t>(s.Stat.st_mtim.tv_sec);
+    digest.AddValue<int64_t>(s.Stat.st_mtim.tv_nsec);
+    digest.AddValue<uint64_t>(s.Stat.st_ino);
+  }
+  return digest.Value();
+}
+
+std::optional<TCodePageChoice> TCodePageCache::Read() const {
+  if (file_.empty()) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadFileBytes(file_);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  // Lines "name value"; the file must hold this folder and key, a known page and a reason.
+  std::vector<std::string_view> lines;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) return std::nullopt;  // cut short
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  if (lines.size() < 5 || lines[0] != kHeader) return std::nullopt;
+  auto value = [&](size_t i, std::string_view name) -> std::optional<std::string> {
+    if (lines[i].size() <= name.size() || lines[i].substr(0, name.size()) != name || lines[i][name.size()] != ' ')
+      return std::nullopt;
+    return std::string(lines[i].substr(name.size() + 1));
+  };
+  const auto folder = value(1, "folder"), key = value(2, "key"), page = value(3, "page"), reason = value(4, "reason");
+  if (!folder || *folder != folder_ || !key || *key != Hex(key_) || !page || !reason) return std::nullopt;
+  TCodePageChoice choice;
+  choice.Number = TCodePage::Parse(*page);
+  choice.Reason = *reason;
+  if (choice.Number == 0 || std::to_string(choice.Number) != *page) return std::nullopt;
+  for (size_t i = 5; i < lines.size(); ++i) {
+    const auto detail = value(i, "detail");
+    if (!detail) return std::nullopt;
+    choice.Details.push_back(*detail);
+  }
+  return choice;
+}
+
+bool TCodePageCache::Write(const TCodePageChoice& choice) const {
+  if (file_.empty()) return false;
+  auto oneLine = [](std::string s) {
+    std::replace(s.begin(), s.end(), '\n', ' ');
+    return s;
+  };
+  std::string text = std::string(kHeader) + "\nfolder " + oneLine(folder_) + "\nkey " + Hex(key_) + "\npage " +
+                     std::to_string(choice.Number) + "\nreason " + oneLine(choice.Reason) + "\n";
+  for (const std::string& detail : choice.Details) text += "detail " + oneLine(detail) + "\n";
+  try {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ec);
+    WriteFileAtomic(file_, std::vector<uint8_t>(text.begin(), text.end()));
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kestel
