@@ -161,11 +161,12 @@ public:
     }
   }
 
-  long Score(const std::vector<const std::string*>& texts) const {
+  // `words`: the stretches of letters and bytes beyond ASCII that hold such a byte (Segments).
+  long Score(const std::vector<std::string_view>& words) const {
     TTally tally;
     TWord word;
-    for (const std::string* text : texts) {
-      for (unsigned char b : *text) {
+    for (const std::string_view segment : words) {
+      for (unsigned char b : segment) {
         const TByteClass& k = classes_[b];
         if (k.Broken) {
           ++tally.Broken;
@@ -236,12 +237,19 @@ private:
   }
 
   void EndWord(TWord& w, TTally& tally) const {
-    if (w.Started && !w.Bad && !w.EndsInLeadVowel && (a_.Latin ? w.Ascii != 0 : w.Ascii == 0)) {
-      tally.Points += w.Own * kLetter + w.Accented * kFrequent;
-      for (size_t l = 0; l < kMaxLanguages; ++l)
-        if (w.Touched & (1u << l)) tally.Languages[l] += w.Languages[l];
+    const bool counts = w.Started && !w.Bad && !w.EndsInLeadVowel && (a_.Latin ? w.Ascii != 0 : w.Ascii == 0);
+    if (counts) tally.Points += w.Own * kLetter + w.Accented * kFrequent;
+    for (uint16_t bits = w.Touched; bits; bits &= static_cast<uint16_t>(bits - 1)) {
+      const auto l = static_cast<size_t>(std::countr_zero(bits));
+      if (counts) tally.Languages[l] += w.Languages[l];
+      w.Languages[l] = 0;
     }
-    w = TWord{};
+    // The language counts are zero again; the rest starts afresh.
+    w.Started = w.Bad = w.BeforeLower = w.BeforeFinalSigma = w.EndsInLeadVowel = false;
+    w.Own = w.Accented = 0;
+    w.Ascii = 0;
+    w.Before = TScript::None;
+    w.Touched = 0;
   }
 
   const TAlphabet& a_;
@@ -307,11 +315,12 @@ public:
     }
   }
 
-  long Score(const std::vector<const std::string*>& texts) const {
+  // `stretches`: the parts of the texts that hold bytes beyond ASCII (Stretches).
+  long Score(const std::vector<std::string_view>& stretches) const {
     long score = 0;
-    for (const std::string* text : texts) {
-      const auto* bytes = reinterpret_cast<const uint8_t*>(text->data());
-      const size_t n = text->size();
+    for (const std::string_view text : stretches) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+      const size_t n = text.size();
       for (size_t i = 0; i < n;) {
         const uint8_t b = bytes[i];
         if (b < 0x80) {
@@ -355,16 +364,63 @@ public:
 
   // Scores in the pages' order.
   std::vector<TCodePageScore> Score(const std::vector<const std::string*>& texts) const {
+    const std::vector<std::string_view> words = Segments(texts), stretches = Stretches(texts);
     std::vector<TCodePageScore> scores;
     for (const TReader& r : readers_) {
       long score = 0;
-      if (!texts.empty()) {
-        if (r.DoubleByte) score = r.DoubleByte->Score(texts);
-        if (r.Alphabet) score = r.Alphabet->Score(texts);
-      }
+      if (r.DoubleByte) score = r.DoubleByte->Score(stretches);
+      if (r.Alphabet) score = r.Alphabet->Score(words);
       scores.push_back({r.Number, score});
     }
     return scores;
+  }
+
+  // The stretches that run from a byte beyond ASCII for as long as each byte is beyond ASCII or
+  // follows one. A double-byte page skips every other byte as ASCII and meets each stretch in
+  // step (its first byte follows an ASCII byte that paired with nothing, and the byte after any
+  // lead byte lies inside), so reading the stretches scores exactly as reading the texts.
+  static std::vector<std::string_view> Stretches(const std::vector<const std::string*>& texts) {
+    std::vector<std::string_view> stretches;
+    for (const std::string* text : texts) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(text->data());
+      const size_t n = text->size();
+      for (size_t i = 0; i < n;) {
+        if (bytes[i] < 0x80) {
+          ++i;
+          continue;
+        }
+        const size_t start = i;
+        while (i < n && (bytes[i] >= 0x80 || bytes[i - 1] >= 0x80)) ++i;
+        stretches.emplace_back(text->data() + start, i - start);
+      }
+    }
+    return stretches;
+  }
+
+  // The stretches of ASCII letters and bytes beyond ASCII that hold at least one such byte. Every
+  // other byte is an ASCII sign, which ends a word in every single-byte page, and a word of ASCII
+  // letters alone scores nothing in any of them: so these stretches are all the single-byte
+  // pages need to read, a small part of a Western game's text.
+  static std::vector<std::string_view> Segments(const std::vector<const std::string*>& texts) {
+    std::vector<std::string_view> segments;
+    for (const std::string* text : texts) {
+      const size_t n = text->size();
+      for (size_t i = 0; i < n;) {
+        auto inWord = [&](size_t at) {
+          const auto b = static_cast<unsigned char>((*text)[at]);
+          return b >= 0x80 || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+        };
+        if (!inWord(i)) {
+          ++i;
+          continue;
+        }
+        const size_t start = i;
+        bool beyond = false;
+        for (; i < n && inWord(i); ++i) beyond |= static_cast<unsigned char>((*text)[i]) >= 0x80;
+        if (beyond) segments.emplace_back(text->data() + start, i - start);
+      }
+    }
+    return segments;
   }
 
 private:

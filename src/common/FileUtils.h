@@ -13,9 +13,14 @@ namespace kestel {
 // Reads the whole file; raises FileError naming the path when it cannot be opened or read.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 
+// Whether an atomic write waits for the disk before it replaces the file: saves do; a cache,
+// which a crash may lose (its reader passes over what it cannot read), need not wait.
+enum class TWriteSync : uint8_t { Durable, Lazy };
+
 // Writes through a temporary file in the same folder, flushed and renamed over the target, so a
 // failed write leaves the old file intact. Raises FileError on failure.
-void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
+void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
+                     TWriteSync sync = TWriteSync::Durable);
 
 bool FileExists(const std::string& path);
 // Whether `folder` can take a new file, found out by creating one and removing it again (a

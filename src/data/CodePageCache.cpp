@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -46,8 +47,8 @@ std::string Hex(uint64_t value) {
 }
 
 bool IsDataFileName(const char* name) {
-  return SameNameNoCase(name, TLcfGameDatabase::kFileName) || SameNameNoCase(name, TLcfMapIndex::kFileName) ||
-         TLcfMap::IsFileName(name);
+  return TLcfMap::IsFileName(name) || SameNameNoCase(name, TLcfGameDatabase::kFileName) ||
+         SameNameNoCase(name, TLcfMapIndex::kFileName);
 }
 
 }  // namespace
@@ -63,30 +64,30 @@ TCodePageCache::TCodePageCache(std::string gameFolder) : folder_(std::move(gameF
 }
 
 uint64_t TCodePageCache::DataFilesKey(const std::string& gameFolder) {
-  struct TStamp {
-    std::string Name;
-    struct stat Stat;
-  };
-  std::vector<TStamp> stamps;
+  // One digest per file, summed: the sum does not depend on the order the folder lists them in,
+  // so nothing is kept or sorted. The stat per map file is most of a cached start's time, so
+  // it goes through the open folder.
+  uint64_t sum = 0, files = 0;
   if (DIR* dir = ::opendir(gameFolder.c_str())) {
-    // fstatat through the open folder: a stat per map file is most of a cached start's time.
     const int fd = ::dirfd(dir);
     while (const dirent* e = ::readdir(dir)) {
-      TStamp s{e->d_name, {}};
-      if (IsDataFileName(e->d_name) && ::fstatat(fd, e->d_name, &s.Stat, 0) == 0) stamps.push_back(std::move(s));
+      struct stat st {};
+      if (!IsDataFileName(e->d_name) || ::fstatat(fd, e->d_name, &st, 0) != 0) continue;
+      TDigest file;
+      file.Add(e->d_name, std::strlen(e->d_name) + 1);
+      file.AddValue<int64_t>(st.st_size);
+      file.AddValue<int64_t>(st.st_mtim.tv_sec);
+      file.AddValue<int64_t>(st.st_mtim.tv_nsec);
+      file.AddValue<uint64_t>(st.st_ino);
+      sum += file.Value();
+      ++files;
     }
     ::closedir(dir);
   }
-  std::sort(stamps.begin(), stamps.end(), [](const TStamp& a, const TStamp& b) { return a.Name < b.Name; });
-  TDigest digest;
-  for (const TStamp& s : stamps) {
-    digest.Add(s.Name.c_str(), s.Name.size() + 1);
-    digest.AddValue<int64_t>(s.Stat.st_size);
-    digest.AddValue<int64_t>(s.Stat.st_mtim.tv_sec);
-    digest.AddValue<int64_t>(s.Stat.st_mtim.tv_nsec);
-    digest.AddValue<uint64_t>(s.Stat.st_ino);
-  }
-  return digest.Value();
+  TDigest key;
+  key.AddValue(sum);
+  key.AddValue(files);
+  return key.Value();
 }
 
 std::optional<TCodePageChoice> TCodePageCache::Read() const {
@@ -138,7 +139,7 @@ bool TCodePageCache::Write(const TCodePageChoice& choice) const {
   try {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ec);
-    WriteFileAtomic(file_, std::vector<uint8_t>(text.begin(), text.end()));
+    WriteFileAtomic(file_, std::vector<uint8_t>(text.begin(), text.end()), TWriteSync::Lazy);
   } catch (const std::exception&) {
     return false;
   }

@@ -96,27 +96,69 @@ std::vector<std::string> TGameTexts::Describe() const {
   };
 }
 
-void AppendTexts(TCatalogObject& object, TTextSource source, TGameTexts& texts) {
-  if (auto* catalog = dynamic_cast<TCatalog*>(&object)) {
-    for (int i = 0; i < catalog->Count(); ++i) AppendTexts(*catalog->Items(i), source, texts);
-    return;
+namespace {
+
+// Walks records and catalogs, knowing each record type's tiers after its first record.
+class TTextGatherer {
+public:
+  TTextGatherer(TTextSource source, TGameTexts& texts) : source_(source), texts_(texts) {}
+
+  void Append(TCatalogObject& object) {
+    if (auto* catalog = dynamic_cast<TCatalog*>(&object)) AppendCatalog(*catalog);
+    else if (auto* record = dynamic_cast<TCatalogBaseItem*>(&object)) AppendRecord(*record);
   }
-  auto* record = dynamic_cast<TCatalogBaseItem*>(&object);
-  if (!record) return;
-  const TRecordSchema& schema = record->Schema();
-  for (const TFieldRow& row : schema.Rows) {
-    // Through the record: some (the vocabulary) describe their chunks themselves.
-    TCatalogVarData d;
-    record->DescribeField(row.Chunk, d, false);
-    if (!d.Address) continue;
-    if (d.Kind == TFieldKind::String) {
-      const auto& text = *static_cast<const std::string*>(d.Address);
-      if (!text.empty()) texts.Add(source, TierOf(schema, row), text);
-    } else if (d.Kind == TFieldKind::Record || d.Kind == TFieldKind::Catalog) {
-      AppendTexts(*static_cast<TCatalogObject*>(d.Address), source, texts);
+
+private:
+  // Below the top, the field kinds tell records from catalogs.
+  void AppendCatalog(TCatalog& catalog) {
+    for (int i = 0; i < catalog.Count(); ++i) AppendRecord(*catalog.Items(i));
+  }
+
+  void AppendRecord(TCatalogBaseItem& record) {
+    const TRecordSchema& schema = record.Schema();
+    const std::vector<TTextTier>& tiers = TiersOf(schema);
+    for (size_t r = 0; r < schema.Rows.size(); ++r) {
+      const TFieldRow& row = schema.Rows[r];
+      if (row.Kind != TFieldKind::String && row.Kind != TFieldKind::Record && row.Kind != TFieldKind::Catalog)
+        continue;
+      // Through the record: some (the vocabulary) describe their chunks themselves.
+      TCatalogVarData d;
+      record.DescribeField(row.Chunk, d, false);
+      if (!d.Address) continue;
+      if (d.Kind == TFieldKind::String) {
+        const auto& text = *static_cast<const std::string*>(d.Address);
+        if (!text.empty()) texts_.Add(source_, tiers[r], text);
+      } else if (d.Kind == TFieldKind::Record) {
+        AppendRecord(*static_cast<TCatalogBaseItem*>(static_cast<TCatalogObject*>(d.Address)));
+      } else if (d.Kind == TFieldKind::Catalog) {
+        AppendCatalog(*static_cast<TCatalog*>(static_cast<TCatalogObject*>(d.Address)));
+      }
     }
+    if (IsScriptPage(schema)) AppendScript(static_cast<TLcfBaseEventPageItem&>(record).Script, source_, texts_);
   }
-  if (auto* page = dynamic_cast<TLcfBaseEventPageItem*>(record)) AppendScript(page->Script, source, texts);
+
+  static bool IsScriptPage(const TRecordSchema& schema) {
+    return &schema == &TLcfEventPageItem::kSchema || &schema == &TLcfCommonEventItem::kSchema ||
+           &schema == &TLcfBattleEventPageItem::kSchema;
+  }
+
+  const std::vector<TTextTier>& TiersOf(const TRecordSchema& schema) {
+    for (const auto& [known, tiers] : tiers_)
+      if (known == &schema) return tiers;
+    std::vector<TTextTier> tiers;
+    for (const TFieldRow& row : schema.Rows) tiers.push_back(TierOf(schema, row));
+    return tiers_.emplace_back(&schema, std::move(tiers)).second;
+  }
+
+  TTextSource source_;
+  TGameTexts& texts_;
+  std::vector<std::pair<const TRecordSchema*, std::vector<TTextTier>>> tiers_;
+};
+
+}  // namespace
+
+void AppendTexts(TCatalogObject& object, TTextSource source, TGameTexts& texts) {
+  TTextGatherer(source, texts).Append(object);
 }
 
 TGameTexts ReadGameTexts(const std::string& gameFolder, TLcfGameDatabase* database, TLcfMapIndex* mapTree) {
