@@ -36,6 +36,8 @@ struct TLoadedGame {
   void ForgetCache() { std::remove(TCodePageCache(Folder.Path()).File().c_str()); }
   void Count(benchmark::State& state) const {
     state.counters["maps"] = Size.Maps;
+    state.counters["events"] = Size.Events;
+    state.counters["script_lines"] = Size.ScriptLines;
     state.counters["database_KB"] = static_cast<double>(Size.DatabaseBytes) / 1e3;
     state.counters["maps_MB"] = static_cast<double>(Size.MapBytes) / 1e6;
   }
