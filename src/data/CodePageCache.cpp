@@ -59,8 +59,8 @@ TCodePageCache::TCodePageCache(std::string gameFolder) : folder_(std::move(gameF
     TDigest path;
     path.Add(folder_.data(), folder_.size());
     file_ = cache + "kestel/codepage/" + Hex(path.Value());
+    key_ = DataFilesKey(folder_);
   }
-  key_ = DataFilesKey(folder_);
 }
 
 uint64_t TCodePageCache::DataFilesKey(const std::string& gameFolder) {

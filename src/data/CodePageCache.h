@@ -22,7 +22,8 @@ public:
   // The cache file; "" when the user has no cache folder (neither XDG_CACHE_HOME nor HOME).
   const std::string& File() const { return file_; }
   // A digest of the names, sizes, modification times and inode numbers of the folder's database,
-  // map tree and map unit files: any write, new file or removed file changes it.
+  // map tree and map unit files: any write, new file or removed file changes it. (0 without a
+  // cache file: nothing is stat'ed then.)
   uint64_t Key() const { return key_; }
 
   // The choice kept for this folder and key, or nothing.
