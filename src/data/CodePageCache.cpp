@@ -92,15 +92,30 @@ uint64_t TCodePageCache::DataFilesKey(const std::string& gameFolder) {
 
 std::optional<TCodePageChoice> TCodePageCache::Read() const {
   if (file_.empty()) return std::nullopt;
-  std::vector<uint8_t> bytes;
   try {
-    bytes = ReadFileBytes(file_);
+    const std::vector<uint8_t> bytes = ReadFileBytes(file_);
+    return Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  // Lines "name value"; the file must hold this folder and key, a known page and a reason.
+}
+
+bool TCodePageCache::Write(const TCodePageChoice& choice) const {
+  if (file_.empty()) return false;
+  const std::string text = Format(choice);
+  try {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ec);
+    WriteFileAtomic(file_, std::vector<uint8_t>(text.begin(), text.end()), TWriteSync::Lazy);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+std::optional<TCodePageChoice> TCodePageCache::Parse(std::string_view text) const {
+  // Lines "name value": the header, this folder and key, a known page and a reason, then details.
   std::vector<std::string_view> lines;
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   for (size_t at = 0; at < text.size();) {
     const size_t end = text.find('\n', at);
     if (end == std::string_view::npos) return std::nullopt;  // cut short
@@ -127,8 +142,7 @@ std::optional<TCodePageChoice> TCodePageCache::Read() const {
   return choice;
 }
 
-bool TCodePageCache::Write(const TCodePageChoice& choice) const {
-  if (file_.empty()) return false;
+std::string TCodePageCache::Format(const TCodePageChoice& choice) const {
   auto oneLine = [](std::string s) {
     std::replace(s.begin(), s.end(), '\n', ' ');
     return s;
@@ -136,14 +150,7 @@ bool TCodePageCache::Write(const TCodePageChoice& choice) const {
   std::string text = std::string(kHeader) + "\nfolder " + oneLine(folder_) + "\nkey " + Hex(key_) + "\npage " +
                      std::to_string(choice.Number) + "\nreason " + oneLine(choice.Reason) + "\n";
   for (const std::string& detail : choice.Details) text += "detail " + oneLine(detail) + "\n";
-  try {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ec);
-    WriteFileAtomic(file_, std::vector<uint8_t>(text.begin(), text.end()), TWriteSync::Lazy);
-  } catch (const std::exception&) {
-    return false;
-  }
-  return true;
+  return text;
 }
 
 }  // namespace kestel

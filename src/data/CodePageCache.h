@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/CodePageGuess.h"
 
@@ -30,6 +31,11 @@ public:
   std::optional<TCodePageChoice> Read() const;
   // Keeps `choice` (its number, reason and details); false when the file could not be written.
   bool Write(const TCodePageChoice& choice) const;
+
+  // A cache file's contents: the choice they hold for this folder and key, or nothing when they
+  // are damaged or another folder's or key's. Format writes what Parse reads back.
+  std::optional<TCodePageChoice> Parse(std::string_view text) const;
+  std::string Format(const TCodePageChoice& choice) const;
 
   static uint64_t DataFilesKey(const std::string& gameFolder);
 
