@@ -21,5 +21,8 @@ function(kestel_test name label)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     KESTEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KESTEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  # The code pages the player detects are cached per game: tests keep theirs in the build tree,
+  # never in the user's own cache folder.
+  gtest_discover_tests(${name} PROPERTIES LABELS ${label}
+    ENVIRONMENT "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/tests/cache" DISCOVERY_TIMEOUT 60)
 endfunction()

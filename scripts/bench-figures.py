@@ -98,6 +98,12 @@ def figures(build):
     lines = run_benchmark(build, "bench_interpreter", "BM_TightLoopLines")["items_per_second"] / 1e6
     rows.append(("interpreter", f"{lines:.1f} M lines/s", ">= 20 M lines/s", lines >= 20))
 
+    # The code page of a generated 700-map game: read afresh, and a start the cache answers.
+    fresh = seconds(run_benchmark(build, "bench_data_codepage", "BM_DetectFresh"))
+    rows.append(("code page, fresh (700 maps)", f"{fresh * 1e3:.1f} ms", "<= 300 ms", fresh <= 0.3))
+    cached = seconds(run_benchmark(build, "bench_data_codepage", "BM_DetectCached"))
+    rows.append(("code page, cached start", f"{cached * 1e3:.2f} ms", "<= 2 ms", cached <= 2e-3))
+
     # The whole process, start-up to the end of its first frame (headless: no window, no waits).
     runs = [run_player(build, ["--headless", "--frames", "1"]) for _ in range(REPETITIONS)]
     start = statistics.median(r[0] for r in runs)

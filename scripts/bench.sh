@@ -13,7 +13,7 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target \
-  kestel demo_game bench_world bench_kit_sheet bench_data_parse bench_interpreter
+  kestel demo_game bench_world bench_kit_sheet bench_data_parse bench_interpreter bench_data_codepage
 
 # The windowed figure needs a display: a private Xvfb when there is none.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then

@@ -1,6 +1,8 @@
 #include "common/CodePageGuess.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <memory>
 #include <string_view>
 
@@ -14,8 +16,9 @@ namespace {
 // letters, so double- and single-byte pages weigh text by its bytes alike.
 constexpr long kLetter = 1, kEveryday = 2, kFrequent = 1, kBroken = -4;
 
-// Enough text to tell; a huge database is not read to its end.
-constexpr size_t kSampleBytes = 1 << 20;
+// Enough text to tell, per tier. Beyond it every n-th text is read, so a huge game is sampled
+// from its first map to its last rather than read up to the middle.
+constexpr size_t kSampleBytes = size_t{2} << 20;
 
 // The commonest characters of each double-byte language: text in the right page hits them far
 // more often than bytes of another language read through it.
@@ -56,22 +59,45 @@ bool IsLower(char32_t c) { return !IsUpper(c) && FoldCase(c) == c && ScriptOf(c)
 
 // The scripts a single-byte page's own letters are in, whether its words mix with ASCII letters
 // (Latin pages) or stand apart from them (the others), and for the Latin pages the accented
-// letters of their languages: the same byte is such a letter only in the right page.
+// letters of each language written in it: the same byte is such a letter only in the right
+// page. A game is written in one language, so besides every accented letter of the page, those
+// of its best-fitting language count once more: a Hungarian text holds ő and ű, bytes that read
+// as õ and û in 1252, letters of Portuguese and of French, but the text read in 1252 is neither
+// Portuguese nor French, while in 1250 all its accents are Hungarian.
+constexpr size_t kMaxLanguages = 10;
 struct TAlphabet {
   int Page;
   TScript Letters, Marks;
   bool Latin;
-  std::u32string_view Own = {};
+  std::array<std::u32string_view, kMaxLanguages> Languages = {};
 };
 constexpr TAlphabet kAlphabets[] = {
     {1252, TScript::Latin, TScript::None, true,
-     U"àáâãäåæçèéêëìíîïñòóôõöøùúûüýÿßœšžÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÑÒÓÔÕÖØÙÚÛÜÝŸŒŠŽ"},
-    {1254, TScript::Latin, TScript::None, true, U"çğıöşüâîûÇĞİÖŞÜÂÎÛ"},
+     {U"äöüßÄÖÜ",                                   // German
+      U"àâæçéèêëîïôœùûüÿÀÂÆÇÉÈÊËÎÏÔŒÙÛÜŸ",          // French
+      U"áéíóúñüÁÉÍÓÚÑÜ",                            // Spanish
+      U"áâãàçéêíóôõúÁÂÃÀÇÉÊÍÓÔÕÚ",                  // Portuguese
+      U"àèéìíîòóùúÀÈÉÌÍÎÒÓÙÚ",                      // Italian
+      U"éëïèöüáóúÉËÏÈÖÜÁÓÚ",                        // Dutch
+      U"æøåéÆØÅÉ",                                  // Danish, Norwegian
+      U"åäöéšžÅÄÖÉŠŽ",                              // Swedish, Finnish
+      U"áéíóúýðþæöÁÉÍÓÚÝÐÞÆÖ",                      // Icelandic
+      U"àéèíïòóúüçÀÉÈÍÏÒÓÚÜÇ"}},                    // Catalan
+    {1254, TScript::Latin, TScript::None, true, {U"çğıöşüâîûÇĞİÖŞÜÂÎÛ"}},
     {1250, TScript::Latin, TScript::None, true,
-     U"ąćęłńóśźżáčďéěíňřšťúůýžäôĺľŕöőüűâăîşţđĄĆĘŁŃÓŚŹŻÁČĎÉĚÍŇŘŠŤÚŮÝŽÄÔĹĽŔÖŐÜŰÂĂÎŞŢĐ"},
-    {1257, TScript::Latin, TScript::None, true, U"ąčęėįšųūžāēģīķļņõäöüĄČĘĖĮŠŲŪŽĀĒĢĪĶĻŅÕÄÖÜ"},
+     {U"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ",                        // Polish
+      U"áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ",            // Czech
+      U"áäčďéíĺľňóôŕšťúýžÁÄČĎÉÍĹĽŇÓÔŔŠŤÚÝŽ",        // Slovak
+      U"áéíóöőúüűÁÉÍÓÖŐÚÜŰ",                        // Hungarian
+      U"čćđšžČĆĐŠŽ",                                // Slovene, Croatian, Bosnian
+      U"ăâîşţĂÂÎŞŢ",                                // Romanian
+      U"çëÇË"}},                                    // Albanian
+    {1257, TScript::Latin, TScript::None, true,
+     {U"ąčęėįšųūžĄČĘĖĮŠŲŪŽ",                        // Lithuanian
+      U"āčēģīķļņšūžĀČĒĢĪĶĻŅŠŪŽ",                    // Latvian
+      U"äöõüšžÄÖÕÜŠŽ"}},                            // Estonian
     {1258, TScript::Latin, TScript::Combining, true,
-     U"àáâãèéêìíòóôõùúýăđơưÀÁÂÃÈÉÊÌÍÒÓÔÕÙÚÝĂĐƠƯ\u0300\u0301\u0303\u0309\u0323"},
+     {U"àáâãèéêìíòóôõùúýăđơưÀÁÂÃÈÉÊÌÍÒÓÔÕÙÚÝĂĐƠƯ\u0300\u0301\u0303\u0309\u0323"}},
     {1251, TScript::Cyrillic, TScript::None, false},
     {1253, TScript::Greek, TScript::None, false},
     {1255, TScript::Hebrew, TScript::HebrewPoint, false},
@@ -79,64 +105,156 @@ constexpr TAlphabet kAlphabets[] = {
     {874, TScript::Thai, TScript::ThaiMark, false},
 };
 
-// Points for one word (a run of letters) read through a single-byte page: its own letters count
-// when the word is shaped as words of that language are.
-long WordScore(const TAlphabet& a, const std::u32string& word) {
-  long own = 0, marked = 0;
-  int ascii = 0;
-  for (size_t i = 0; i < word.size(); ++i) {
-    const char32_t c = word[i];
-    const TScript s = ScriptOf(c);
-    const TScript before = i > 0 ? ScriptOf(word[i - 1]) : TScript::None;
-    if (s == TScript::AsciiLetter) {
-      ++ascii;
-      continue;
+// What a byte is under a single-byte page, worked out once so words are scored without
+// decoding them again.
+struct TByteClass {
+  TScript Script = TScript::None;
+  bool Broken = false;  // beyond ASCII and no character of the page
+  bool Upper = false, Lower = false;
+  bool FinalSigma = false;
+  bool Accented = false;      // an accented letter of one of the page's languages
+  uint16_t Languages = 0;     // which of them, one bit each
+};
+
+// Texts worth scoring: those with a byte beyond ASCII (the rest read alike in every page), at
+// most kSampleBytes of them, taken evenly across the list.
+std::vector<const std::string*> Sample(std::span<const std::string> texts) {
+  auto beyondAscii = [](const std::string& t) {
+    return std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  };
+  std::vector<const std::string*> sample;
+  size_t bytes = 0;
+  for (const std::string& text : texts) {
+    if (beyondAscii(text)) {
+      sample.push_back(&text);
+      bytes += text.size();
     }
-    if (s == TScript::ThaiLeadVowel && a.Letters == TScript::Thai) {
-      if (i + 1 == word.size()) return 0;  // a vowel written before its consonant, with none
-      ++own;
-      continue;
-    }
-    if (a.Own.find(c) != std::u32string_view::npos) ++marked;
-    if (s == a.Marks && a.Marks != TScript::None) {
-      // A mark sits on a letter (or on another mark).
-      if (before != a.Letters && before != a.Marks && !(a.Latin && before == TScript::AsciiLetter)) return 0;
-      ++own;
-      continue;
-    }
-    if (s != a.Letters) return 0;  // letters of another script inside the word
-    // No capital after a small letter; Greek's final sigma only at the end.
-    if (i > 0 && IsUpper(c) && IsLower(word[i - 1])) return 0;
-    if (c == 0x3C2 && i + 1 < word.size()) return 0;
-    ++own;
   }
-  if (a.Latin ? ascii == 0 : ascii != 0) return 0;
-  return own * kLetter + marked * kFrequent;
+  if (bytes <= kSampleBytes) return sample;
+  const size_t step = (bytes + kSampleBytes - 1) / kSampleBytes;
+  std::vector<const std::string*> every;
+  for (size_t i = 0; i < sample.size(); i += step) every.push_back(sample[i]);
+  return every;
 }
 
-long ScoreAlphabet(const TAlphabet& a, const TCodePage& page, std::span<const std::string> texts) {
-  long score = 0;
-  std::u32string word;
-  auto endWord = [&] {
-    if (!word.empty()) score += WordScore(a, word);
-    word.clear();
-  };
-  for (const std::string& text : texts) {
-    for (unsigned char b : text) {
-      const char32_t c = page.Decode(&b, 1);
-      if (b >= 0x80 && c == 0) {
-        score += kBroken;
-        endWord();
-      } else if (ScriptOf(c) != TScript::None) {
-        word += c;
-      } else {
-        endWord();
+// One single-byte page's reading of text: points for each word (a run of letters) whose letters
+// are the page's own and shaped as words of its languages are.
+class TAlphabetReader {
+public:
+  TAlphabetReader(const TAlphabet& alphabet, const TCodePage& page) : a_(alphabet) {
+    for (int b = 0; b < 256; ++b) {
+      const uint8_t byte = static_cast<uint8_t>(b);
+      const char32_t c = page.Decode(&byte, 1);
+      TByteClass& k = classes_[static_cast<size_t>(b)];
+      k.Broken = b >= 0x80 && c == 0;
+      if (k.Broken) continue;
+      k.Script = ScriptOf(c);
+      k.Upper = IsUpper(c);
+      k.Lower = IsLower(c);
+      k.FinalSigma = c == 0x3C2;
+      for (size_t l = 0; l < kMaxLanguages; ++l) {
+        if (!a_.Languages[l].empty() && a_.Languages[l].find(c) != std::u32string_view::npos) {
+          k.Accented = true;
+          k.Languages = static_cast<uint16_t>(k.Languages | 1u << l);
+        }
       }
     }
-    endWord();
   }
-  return score;
-}
+
+  // `words`: the stretches of letters and bytes beyond ASCII that hold such a byte (Segments).
+  long Score(const std::vector<std::string_view>& words) const {
+    TTally tally;
+    TWord word;
+    for (const std::string_view segment : words) {
+      for (unsigned char b : segment) {
+        const TByteClass& k = classes_[b];
+        if (k.Broken) {
+          ++tally.Broken;
+          EndWord(word, tally);
+        } else if (k.Script == TScript::None) {
+          EndWord(word, tally);
+        } else {
+          AddLetter(word, k);
+        }
+      }
+      EndWord(word, tally);
+    }
+    long best = 0;
+    for (long n : tally.Languages) best = std::max(best, n);
+    return tally.Points + best * kFrequent + tally.Broken * kBroken;
+  }
+
+private:
+  struct TWord {
+    bool Started = false, Bad = false;
+    long Own = 0, Accented = 0;
+    int Ascii = 0;
+    TScript Before = TScript::None;
+    bool BeforeLower = false, BeforeFinalSigma = false, EndsInLeadVowel = false;
+    uint16_t Touched = 0;
+    std::array<long, kMaxLanguages> Languages{};
+  };
+  struct TTally {
+    long Points = 0, Broken = 0;
+    std::array<long, kMaxLanguages> Languages{};
+  };
+
+  void AddLetter(TWord& w, const TByteClass& k) const {
+    const TScript before = w.Before;
+    const bool beforeLower = w.BeforeLower, first = !w.Started;
+    w.Started = true;
+    w.Before = k.Script;
+    w.BeforeLower = k.Lower;
+    w.EndsInLeadVowel = false;
+    if (w.Bad) return;
+    if (w.BeforeFinalSigma) w.Bad = true;  // Greek's final sigma only at the end
+    w.BeforeFinalSigma = k.FinalSigma;
+    if (k.Script == TScript::AsciiLetter) {
+      ++w.Ascii;
+      return;
+    }
+    if (k.Script == TScript::ThaiLeadVowel && a_.Letters == TScript::Thai) {
+      w.EndsInLeadVowel = true;  // a vowel written before its consonant needs one
+      ++w.Own;
+      return;
+    }
+    if (k.Accented) {
+      ++w.Accented;
+      for (uint16_t bits = k.Languages; bits; bits &= static_cast<uint16_t>(bits - 1))
+        ++w.Languages[static_cast<size_t>(std::countr_zero(bits))];
+      w.Touched |= k.Languages;
+    }
+    if (k.Script == a_.Marks && a_.Marks != TScript::None) {
+      // A mark sits on a letter (or on another mark).
+      if (before != a_.Letters && before != a_.Marks && !(a_.Latin && before == TScript::AsciiLetter))
+        w.Bad = true;
+      ++w.Own;
+      return;
+    }
+    if (k.Script != a_.Letters) w.Bad = true;  // letters of another script inside the word
+    if (!first && k.Upper && beforeLower) w.Bad = true;  // no capital after a small letter
+    ++w.Own;
+  }
+
+  void EndWord(TWord& w, TTally& tally) const {
+    const bool counts = w.Started && !w.Bad && !w.EndsInLeadVowel && (a_.Latin ? w.Ascii != 0 : w.Ascii == 0);
+    if (counts) tally.Points += w.Own * kLetter + w.Accented * kFrequent;
+    for (uint16_t bits = w.Touched; bits; bits &= static_cast<uint16_t>(bits - 1)) {
+      const auto l = static_cast<size_t>(std::countr_zero(bits));
+      if (counts) tally.Languages[l] += w.Languages[l];
+      w.Languages[l] = 0;
+    }
+    // The language counts are zero again; the rest starts afresh.
+    w.Started = w.Bad = w.BeforeLower = w.BeforeFinalSigma = w.EndsInLeadVowel = false;
+    w.Own = w.Accented = 0;
+    w.Ascii = 0;
+    w.Before = TScript::None;
+    w.Touched = 0;
+  }
+
+  const TAlphabet& a_;
+  std::array<TByteClass, 256> classes_{};
+};
 
 // Whether a double-byte character is of the page's everyday set: kana, the first level of
 // kanji and the full-width signs (932); the GB2312 hanzi and signs (936); KS X 1001 hangul and
@@ -169,69 +287,173 @@ std::u32string_view FrequentOf(int page) {
   return {};
 }
 
-long ScoreDoubleByte(const TCodePage& page, std::span<const std::string> texts) {
-  const std::u32string_view frequent = FrequentOf(page.Number());
-  long score = 0;
-  for (const std::string& text : texts) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    for (size_t i = 0; i < text.size();) {
-      const uint8_t b = bytes[i];
-      if (b < 0x80) {
-        ++i;
+// One double-byte page's reading of text: points for characters of its everyday set, more for
+// its language's commonest ones. Every lead and trail byte pair is classed once.
+class TDoubleByteReader {
+public:
+  explicit TDoubleByteReader(const TCodePage& page) {
+    const std::u32string_view frequent = FrequentOf(page.Number());
+    pairs_.assign(0x80 * 0x100, 0);
+    for (int b = 0x80; b < 0x100; ++b) {
+      const uint8_t lead = static_cast<uint8_t>(b);
+      lead_[lead] = page.IsLeadByte(lead);
+      if (!lead_[lead]) {
+        brokenSingle_[lead] = page.Decode(&lead, 1) == 0;
         continue;
       }
-      if (!page.IsLeadByte(b)) {
-        if (page.Decode(&b, 1) == 0) score += kBroken;
-        ++i;
-        continue;
+      for (int t = 0; t < 0x100; ++t) {
+        const uint8_t pair[2] = {lead, static_cast<uint8_t>(t)};
+        const char32_t c = page.Decode(pair, 2);
+        long points = 0;
+        if (c == 0 || (c >= 0xE000 && c <= 0xF8FF)) {
+          points = kBroken;
+        } else if (Everyday(page.Number(), lead, pair[1], c)) {
+          points = kEveryday + (frequent.find(c) != std::u32string_view::npos ? kFrequent : 0);
+        }
+        pairs_[static_cast<size_t>((b - 0x80) * 0x100 + t)] = static_cast<int8_t>(points);
       }
-      if (i + 1 >= text.size()) {  // a lead byte without its trail byte
-        score += kBroken;
-        break;
-      }
-      const char32_t c = page.Decode(bytes + i, 2);
-      if (c == 0 || (c >= 0xE000 && c <= 0xF8FF)) {
-        score += kBroken;
-      } else if (Everyday(page.Number(), b, bytes[i + 1], c)) {
-        score += kEveryday;
-        if (frequent.find(c) != std::u32string_view::npos) score += kFrequent;
-      }
-      i += 2;
     }
   }
-  return score;
-}
+
+  // `stretches`: the parts of the texts that hold bytes beyond ASCII (Stretches).
+  long Score(const std::vector<std::string_view>& stretches) const {
+    long score = 0;
+    for (const std::string_view text : stretches) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+      const size_t n = text.size();
+      for (size_t i = 0; i < n;) {
+        const uint8_t b = bytes[i];
+        if (b < 0x80) {
+          ++i;
+        } else if (!lead_[b]) {
+          if (brokenSingle_[b]) score += kBroken;
+          ++i;
+        } else if (i + 1 >= n) {  // a lead byte without its trail byte
+          score += kBroken;
+          break;
+        } else {
+          score += pairs_[static_cast<size_t>((b - 0x80) * 0x100 + bytes[i + 1])];
+          i += 2;
+        }
+      }
+    }
+    return score;
+  }
+
+private:
+  std::array<bool, 256> lead_{}, brokenSingle_{};
+  std::vector<int8_t> pairs_;  // points per (lead - 0x80) * 256 + trail
+};
+
+// Each known page's reading of text, in the pages' order of preference.
+class TPageReaders {
+public:
+  TPageReaders() {
+    for (const TCodePageInfo& info : TCodePage::All()) {
+      const TCodePage page(info.Number);
+      TReader& r = readers_.emplace_back();
+      r.Number = info.Number;
+      if (page.IsDoubleByte()) {
+        r.DoubleByte = std::make_unique<TDoubleByteReader>(page);
+      } else {
+        for (const TAlphabet& a : kAlphabets)
+          if (a.Page == info.Number) r.Alphabet = std::make_unique<TAlphabetReader>(a, page);
+      }
+    }
+  }
+
+  // Scores in the pages' order.
+  std::vector<TCodePageScore> Score(const std::vector<const std::string*>& texts) const {
+    const std::vector<std::string_view> words = Segments(texts), stretches = Stretches(texts);
+    std::vector<TCodePageScore> scores;
+    for (const TReader& r : readers_) {
+      long score = 0;
+      if (r.DoubleByte) score = r.DoubleByte->Score(stretches);
+      if (r.Alphabet) score = r.Alphabet->Score(words);
+      scores.push_back({r.Number, score});
+    }
+    return scores;
+  }
+
+  // The stretches that run from a byte beyond ASCII for as long as each byte is beyond ASCII or
+  // follows one. A double-byte page skips every other byte as ASCII and meets each stretch in
+  // step (its first byte follows an ASCII byte that paired with nothing, and the byte after any
+  // lead byte lies inside), so reading the stretches scores exactly as reading the texts.
+  static std::vector<std::string_view> Stretches(const std::vector<const std::string*>& texts) {
+    std::vector<std::string_view> stretches;
+    for (const std::string* text : texts) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(text->data());
+      const size_t n = text->size();
+      for (size_t i = 0; i < n;) {
+        if (bytes[i] < 0x80) {
+          ++i;
+          continue;
+        }
+        const size_t start = i;
+        while (i < n && (bytes[i] >= 0x80 || bytes[i - 1] >= 0x80)) ++i;
+        stretches.emplace_back(text->data() + start, i - start);
+      }
+    }
+    return stretches;
+  }
+
+  // The stretches of ASCII letters and bytes beyond ASCII that hold at least one such byte. Every
+  // other byte is an ASCII sign, which ends a word in every single-byte page, and a word of ASCII
+  // letters alone scores nothing in any of them: so these stretches are all the single-byte
+  // pages need to read, a small part of a Western game's text.
+  static std::vector<std::string_view> Segments(const std::vector<const std::string*>& texts) {
+    std::vector<std::string_view> segments;
+    for (const std::string* text : texts) {
+      const size_t n = text->size();
+      for (size_t i = 0; i < n;) {
+        auto inWord = [&](size_t at) {
+          const auto b = static_cast<unsigned char>((*text)[at]);
+          return b >= 0x80 || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+        };
+        if (!inWord(i)) {
+          ++i;
+          continue;
+        }
+        const size_t start = i;
+        bool beyond = false;
+        for (; i < n && inWord(i); ++i) beyond |= static_cast<unsigned char>((*text)[i]) >= 0x80;
+        if (beyond) segments.emplace_back(text->data() + start, i - start);
+      }
+    }
+    return segments;
+  }
+
+private:
+  struct TReader {
+    int Number = 0;
+    std::unique_ptr<TDoubleByteReader> DoubleByte;
+    std::unique_ptr<TAlphabetReader> Alphabet;
+  };
+  std::vector<TReader> readers_;
+};
 
 std::string PageName(int number) {
   const TCodePageInfo* info = TCodePage::Find(number);
   return std::to_string(number) + " (" + (info ? info->Name : "?") + ")";
 }
 
+// "1252 (Western) 812, 1250 (Central European) 640": the best two of `scores`.
+std::string TopTwo(std::vector<TCodePageScore> scores) {
+  std::stable_sort(scores.begin(), scores.end(),
+                   [](const TCodePageScore& a, const TCodePageScore& b) { return a.Score > b.Score; });
+  std::string line;
+  for (size_t i = 0; i < scores.size() && i < 2; ++i)
+    line += (i ? ", " : "") + PageName(scores[i].Number) + " " + std::to_string(scores[i].Score);
+  return line;
+}
+
+constexpr const char* kIfWrong = "; set CodePage in KESTEL.ini or --encoding if this is wrong";
+constexpr const char* kToChoose = " (set CodePage in KESTEL.ini or --encoding to choose another)";
+
 }  // namespace
 
-std::vector<TCodePageScore> ScoreCodePages(std::span<const std::string> allTexts) {
-  // Only texts with something beyond ASCII tell pages apart.
-  std::vector<std::string> texts;
-  size_t taken = 0;
-  for (const std::string& text : allTexts) {
-    if (taken >= kSampleBytes) break;
-    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-      texts.push_back(text);
-      taken += text.size();
-    }
-  }
-  std::vector<TCodePageScore> scores;
-  for (const TCodePageInfo& info : TCodePage::All()) {
-    const TCodePage page(info.Number);
-    long score = 0;
-    if (page.IsDoubleByte()) {
-      score = ScoreDoubleByte(page, texts);
-    } else {
-      for (const TAlphabet& a : kAlphabets)
-        if (a.Page == info.Number) score = ScoreAlphabet(a, page, texts);
-    }
-    scores.push_back({info.Number, score});
-  }
+std::vector<TCodePageScore> ScoreCodePages(std::span<const std::string> texts) {
+  std::vector<TCodePageScore> scores = TPageReaders().Score(Sample(texts));
   std::stable_sort(scores.begin(), scores.end(),
                    [](const TCodePageScore& a, const TCodePageScore& b) { return a.Score > b.Score; });
   return scores;
@@ -239,38 +461,105 @@ std::vector<TCodePageScore> ScoreCodePages(std::span<const std::string> allTexts
 
 std::string TCodePageChoice::Describe() const { return PageName(Number) + ": " + Reason; }
 
-TCodePageChoice DetectCodePage(std::span<const std::string> texts) {
+TCodePageChoice DetectCodePage(std::span<const std::string> texts) { return DetectCodePage(texts, {}); }
+
+// The author's own text ranks the pages by itself; the editor's defaults count only among the
+// pages it leaves level, and only for the page they read best in themselves. Weighing them in at
+// any rate would not do: a Japanese editor's untranslated battle messages are dozens of dense
+// double-byte strings that outweigh the few umlauts of a German game's names and dialogue at
+// almost any weight. Where the author's text says nothing (all ASCII) or cannot tell pages
+// apart (a little hangul reads as well in 936 and 950), defaults written by a translated editor
+// in the game's own language settle it; defaults in another language (the Japanese messages in
+// a German game whose text reads alike in 1252 and 1257) name a page the author's text already
+// ruled out, and the order of preference settles it instead.
+TCodePageChoice DetectCodePage(std::span<const std::string> ownTexts,
+                               std::span<const std::string> editorDefaults) {
   TCodePageChoice choice;
   choice.Number = TCodePage::kJapanese;
-  const bool beyondAscii = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
-    return std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  });
-  if (!beyondAscii) {
-    choice.Reason = "the game's text is all ASCII, so the default (set CodePage in KESTEL.ini or "
-                    "--encoding to choose another)";
+  const std::vector<const std::string*> own = Sample(ownTexts), defaults = Sample(editorDefaults);
+  if (own.empty() && defaults.empty()) {
+    choice.Reason = std::string("the game's text is all ASCII, so the default") + kToChoose;
     return choice;
   }
-  // 932 stands first in the pages' order, so it is the best whenever it shares the best score.
-  const std::vector<TCodePageScore> scores = ScoreCodePages(texts);
-  const TCodePageScore& best = scores[0];
-  const TCodePageScore& next = scores[1];
-  choice.Number = best.Number;
-  if (best.Number == TCodePage::kJapanese && next.Score == best.Score) {
-    choice.Reason = "the game's text reads as well in " + PageName(next.Number) +
-                    " as in 932, so the default (set CodePage in KESTEL.ini or --encoding to "
-                    "choose another)";
+  const TPageReaders readers;
+  const std::vector<TCodePageScore> ownScores = readers.Score(own), defaultScores = readers.Score(defaults);
+  choice.Details.push_back("scores of the author's own text: " +
+                           (own.empty() ? std::string("none (all ASCII)") : TopTwo(ownScores)));
+  if (!defaults.empty()) choice.Details.push_back("scores of the editor's defaults: " + TopTwo(defaultScores));
+
+  // The pages the author's text leaves level at the top, in the order of preference.
+  long bestOwn = ownScores[0].Score;
+  for (const TCodePageScore& s : ownScores) bestOwn = std::max(bestOwn, s.Score);
+  std::vector<size_t> level;
+  for (size_t i = 0; i < ownScores.size(); ++i)
+    if (ownScores[i].Score == bestOwn) level.push_back(i);
+  // The pages the defaults read best in (when they read as anything at all), and the first of
+  // them that the author's text leaves level.
+  long bestDefault = 0;
+  for (const TCodePageScore& s : defaultScores) bestDefault = std::max(bestDefault, s.Score);
+  size_t byDefaults = defaultScores.size(), runnerUp = defaultScores.size();
+  for (size_t i = 0; i < defaultScores.size() && bestDefault > 0; ++i) {
+    const bool isLevel = std::find(level.begin(), level.end(), i) != level.end();
+    if (defaultScores[i].Score == bestDefault && isLevel && byDefaults == defaultScores.size()) byDefaults = i;
+  }
+  // The defaults' best page besides that one (their best of all when none is level).
+  for (size_t i = 0; i < defaultScores.size(); ++i)
+    if (i != byDefaults && (runnerUp == defaultScores.size() || defaultScores[i].Score > defaultScores[runnerUp].Score))
+      runnerUp = i;
+
+  // The best other page by the author's text, for the reasons.
+  auto nextAfter = [&](size_t chosen) {
+    size_t next = chosen == 0 ? 1 : 0;
+    for (size_t i = 0; i < ownScores.size(); ++i)
+      if (i != chosen && ownScores[i].Score > ownScores[next].Score) next = i;
+    return next;
+  };
+  const std::string defaultsNote = "the editor's defaults count only among pages the author's own text reads equally well in";
+  if (level.size() == 1) {
+    const size_t chosen = level[0], next = nextAfter(chosen);
+    choice.Number = ownScores[chosen].Number;
+    choice.Reason = "detected from the game's text, which reads best in it (score " +
+                    std::to_string(ownScores[chosen].Score) + "; next " + PageName(ownScores[next].Number) +
+                    " " + std::to_string(ownScores[next].Score) + ")" + kIfWrong;
+    if (!defaults.empty()) choice.Details.push_back(defaultsNote + ": not needed here");
     return choice;
   }
-  choice.Reason = "detected from the game's text, which reads best in it (score " +
-                  std::to_string(best.Score) + "; next " + PageName(next.Number) + " " +
-                  std::to_string(next.Score) + "); set CodePage in KESTEL.ini or --encoding if "
-                  "this is wrong";
+  if (byDefaults < defaultScores.size()) {
+    const size_t other = level[0] == byDefaults ? level[1] : level[0];
+    choice.Number = defaultScores[byDefaults].Number;
+    choice.Reason = "detected from the game's text: the author's own text " +
+                    (own.empty() ? std::string("is all ASCII")
+                                 : "reads as well in " + PageName(ownScores[other].Number) + " (score " +
+                                       std::to_string(bestOwn) + ")") +
+                    ", and the editor's defaults read best in it (score " +
+                    std::to_string(defaultScores[byDefaults].Score) + "; next " +
+                    PageName(defaultScores[runnerUp].Number) + " " +
+                    std::to_string(defaultScores[runnerUp].Score) + ")" + kIfWrong;
+    choice.Details.push_back(defaultsNote + ": here they chose among " + std::to_string(level.size()) +
+                             " such pages");
+    return choice;
+  }
+  // A tie the defaults do not settle: the first of the level pages in the order of preference.
+  const size_t chosen = level[0], other = level[1];
+  choice.Number = ownScores[chosen].Number;
+  if (!defaults.empty())
+    choice.Details.push_back(defaultsNote + (bestDefault > 0 ? ": here they read best in " +
+                                                                   PageName(defaultScores[runnerUp].Number) +
+                                                                   ", which it does not, so they were passed over"
+                                                             : ": here they read as nothing"));
+  if (choice.Number == TCodePage::kJapanese) {
+    choice.Reason = "the game's text reads as well in " + PageName(ownScores[other].Number) +
+                    " as in 932, so the default" + kToChoose;
+    return choice;
+  }
+  choice.Reason = "detected from the game's text, which reads as well in " + PageName(ownScores[other].Number) +
+                  " as in it (score " + std::to_string(bestOwn) + "), so the first of them in the order of "
+                  "preference" + kIfWrong;
   return choice;
 }
 
 TCodePageChoice ChooseCodePage(const std::string& option, const std::string& iniValue,
-                               const std::string& iniFile,
-                               const std::function<std::vector<std::string>()>& gameTexts) {
+                               const std::string& iniFile, const std::function<TCodePageChoice()>& detect) {
   std::vector<std::string> warnings;
   auto unknown = [&](const std::string& where, const std::string& value) {
     warnings.push_back("warning: " + where + " \"" + value + "\" is no code page this player knows (" +
@@ -295,7 +584,7 @@ TCodePageChoice ChooseCodePage(const std::string& option, const std::string& ini
     }
     unknown(iniFile + ": CodePage", iniValue);
   }
-  choice = DetectCodePage(gameTexts ? gameTexts() : std::vector<std::string>{});
+  choice = detect ? detect() : DetectCodePage(std::span<const std::string>{});
   choice.Warnings = warnings;
   return choice;
 }

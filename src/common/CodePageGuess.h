@@ -26,6 +26,9 @@ struct TCodePageChoice {
   std::string Reason;
   // Values that named no known page (each ignored).
   std::vector<std::string> Warnings;
+  // Lines --print-encoding adds after Describe(): what was read, how the pages scored, and
+  // whether the answer came from the cache. One line each, no line breaks inside.
+  std::vector<std::string> Details;
 
   // "949 (Korean): detected from ..."
   std::string Describe() const;
@@ -35,10 +38,17 @@ struct TCodePageChoice {
 // is there.
 TCodePageChoice DetectCodePage(std::span<const std::string> texts);
 
+// The same for a game's texts in two tiers: `ownTexts`, which the author wrote, and
+// `editorDefaults`, fields the editor fills in every new game and authors often leave as they
+// were (battle words and messages, file names). The author's text ranks the pages alone; the
+// defaults only choose among pages it leaves level (see the .cpp for why).
+TCodePageChoice DetectCodePage(std::span<const std::string> ownTexts,
+                               std::span<const std::string> editorDefaults);
+
 // The rule: `option` (--encoding) when it names a known page, else `iniValue` (CodePage in
-// KESTEL.ini, `iniFile` its path for messages), else detection from `gameTexts()`.
+// KESTEL.ini, `iniFile` its path for messages), else `detect()`, which reads the game.
 TCodePageChoice ChooseCodePage(const std::string& option, const std::string& iniValue,
                                const std::string& iniFile,
-                               const std::function<std::vector<std::string>()>& gameTexts);
+                               const std::function<TCodePageChoice()>& detect);
 
 }  // namespace kestel

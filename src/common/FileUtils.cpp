@@ -1,6 +1,7 @@
 #include "common/FileUtils.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -16,6 +17,10 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) throw FileError(path, std::string("cannot open: ") + std::strerror(errno));
   std::vector<uint8_t> bytes;
+  // Sized once from the file's length (a map unit of large layers is megabytes), read on to the
+  // real end in case the file grew meanwhile.
+  struct stat st {};
+  if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   uint8_t buf[65536];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
@@ -25,7 +30,7 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
+void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, TWriteSync sync) {
   std::string tmp = path + ".tmpXXXXXX";
   int fd = mkstemp(tmp.data());
   if (fd < 0) throw FileError(path, std::string("cannot create: ") + std::strerror(errno));
@@ -41,7 +46,7 @@ void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
     }
     done += static_cast<size_t>(w);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  if ((sync == TWriteSync::Durable && ::fsync(fd) != 0) || ::close(fd) != 0) {
     const int e = errno;
     ::unlink(tmp.c_str());
     throw FileError(path, std::string("write failed: ") + std::strerror(e));
@@ -52,6 +57,12 @@ void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
     ::unlink(tmp.c_str());
     throw FileError(path, std::string("cannot replace: ") + std::strerror(e));
   }
+}
+
+std::string UserCacheFolder() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return IncludeDelimiter(xdg);
+  if (const char* home = std::getenv("HOME"); home && *home) return IncludeDelimiter(home) + ".cache/";
+  return "";
 }
 
 bool FileExists(const std::string& path) {

@@ -1,5 +1,8 @@
 #include "data/LD_Map.h"
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cstdio>
 
 #include "BuildConfig.h"
@@ -38,6 +41,28 @@ std::string TLcfBaseMapUnit::FileName(int id) {
   char name[32];
   std::snprintf(name, sizeof name, "Map%.4d.lmu", id);
   return name;
+}
+
+bool TLcfBaseMapUnit::IsFileName(std::string_view name) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  auto is = [&](std::string_view part, size_t at) {
+    for (size_t i = 0; i < part.size(); ++i)
+      if (lower(name[at + i]) != part[i]) return false;
+    return true;
+  };
+  if (name.size() < 11 || !is("map", 0) || !is(".lmu", name.size() - 4)) return false;
+  return std::all_of(name.begin() + 3, name.end() - 4, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string> TLcfBaseMapUnit::FilesIn(const std::string& gameFolder) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(gameFolder.empty() ? "." : gameFolder.c_str())) {
+    while (const dirent* e = ::readdir(dir))
+      if (IsFileName(e->d_name)) names.emplace_back(e->d_name);
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void TLcfBaseMapUnit::LoadFile(TByteReader& stream) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Catalog.h"
@@ -44,6 +45,11 @@ public:
   // "Map%.4d.lmu" in `gameFolder`; loads it and takes `id` as the ID.
   void LoadMap(int id, const std::string& gameFolder);
   static std::string FileName(int id);
+  // Whether `name` is a map unit's file name: "Map", at least four digits, ".lmu", in any case
+  // (a folder written on a case-blind system may hold "MAP0001.LMU").
+  static bool IsFileName(std::string_view name);
+  // The map unit files in `gameFolder`, names as stored, sorted.
+  static std::vector<std::string> FilesIn(const std::string& gameFolder);
 };
 
 class TLcfMap : public TLcfBaseMapUnit {

@@ -9,7 +9,7 @@
 #include "common/Error.h"
 #include "common/FileUtils.h"
 #include "data/DataBaseObj.h"
-#include "data/GameTexts.h"
+#include "data/GameCodePage.h"
 #include "kit/VeliskPng.h"
 #include "platform/Warning.h"
 #include "shell/GameScenes.h"
@@ -189,15 +189,15 @@ void TFormLcfGameMain::FormCreate() {
 }
 
 TCodePageChoice ChooseGameCodePage(const std::string& gameFolder, const std::string& option,
-                                   const std::function<std::vector<std::string>()>& gameTexts) {
+                                   const std::function<TCodePageChoice()>& detect) {
   const auto ini = FindNoCase(gameFolder, "KESTEL.ini");
   const std::string fromIni = ini ? TIniFile(*ini).ReadString("KESTEL", "CodePage", "") : "";
-  return ChooseCodePage(option, fromIni, ini ? *ini : "KESTEL.ini", gameTexts);
+  return ChooseCodePage(option, fromIni, ini ? *ini : "KESTEL.ini", detect);
 }
 
 void TFormLcfGameMain::SelectCodePage() {
   CodePageChoice = ChooseGameCodePage(GameFolder, CommandLine.encoding, [this] {
-    return GameTexts(*Database, *MapTree);
+    return DetectGameCodePage(GameFolder, Database.get(), MapTree.get());
   });
   for (const std::string& warning : CodePageChoice.Warnings) platform::Warn(warning);
   CodePage.Select(CodePageChoice.Number);

@@ -139,9 +139,9 @@ private:
 };
 
 // The code page of the game in `gameFolder`: `option` (--encoding), else CodePage in its
-// KESTEL.ini, else detected from `gameTexts()`.
+// KESTEL.ini, else `detect()` (DetectGameCodePage), which alone reads the game.
 TCodePageChoice ChooseGameCodePage(const std::string& gameFolder, const std::string& option,
-                                   const std::function<std::vector<std::string>()>& gameTexts);
+                                   const std::function<TCodePageChoice()>& detect);
 
 // The program: parses the command line, picks the platform backend and runs the root.
 int RunProgram(int argc, char** argv);

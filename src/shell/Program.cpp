@@ -7,7 +7,7 @@
 #include "common/Error.h"
 #include "common/FileUtils.h"
 #include "data/DataBaseObj.h"
-#include "data/GameTexts.h"
+#include "data/GameCodePage.h"
 #include "platform/Warning.h"
 #include "shell/GameMain.h"
 
@@ -32,16 +32,18 @@ std::string ResolveGameFolder(const std::string& requested) {
   return IncludeDelimiter(buf);
 }
 
-// --print-encoding: the code page the game would be played in, and why, on stdout.
+// --print-encoding: the code page the game would be played in, and why, on stdout; after a
+// detection, what was read, how the pages scored and whether the cache answered.
 int PrintEncoding(const std::string& gameFolder, const std::string& option) {
   if (!FindNoCase(gameFolder, TLcfGameDatabase::kFileName)) {
     platform::PrintMessage("no game in " + gameFolder + ": it has no " + TLcfGameDatabase::kFileName);
     return 1;
   }
   const TCodePageChoice choice =
-      ChooseGameCodePage(gameFolder, option, [&] { return ReadGameTexts(gameFolder); });
+      ChooseGameCodePage(gameFolder, option, [&] { return DetectGameCodePage(gameFolder); });
   for (const std::string& warning : choice.Warnings) platform::Warn(warning);
   std::printf("%s\n", choice.Describe().c_str());
+  for (const std::string& detail : choice.Details) std::printf("  %s\n", detail.c_str());
   return 0;
 }
 

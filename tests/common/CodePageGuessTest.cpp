@@ -42,13 +42,51 @@ TEST(CodePageGuess, AFewWordsAmongManyAsciiOnesStillDecide) {
   EXPECT_EQ(DetectCodePage(texts).Number, 949);
 }
 
+TEST(CodePageGuess, TheEditorsDefaultsOnlySettlePagesTheAuthorsTextLeavesLevel) {
+  using testing::EncodeIn;
+  auto in = [](int page, std::vector<std::string> utf8) {
+    for (std::string& t : utf8) t = EncodeIn(page, t);
+    return utf8;
+  };
+  const std::vector<std::string> japanese = in(932, {"の攻撃！", "は逃げ出した！", "戦う", "逃げる", "アイテム", "装備"});
+  const std::vector<std::string> korean = in(949, {"싸운다", "도망친다", "아이템", "장비", "저장"});
+  const std::vector<std::string> chinese = in(936, {"战斗", "逃跑", "物品", "装备", "存档"});
+  // A little hangul without the language's commonest syllables reads as well in 936 and 950.
+  const std::vector<std::string> fewHangul = in(949, {"밥"});
+  const std::vector<std::string> ascii = {"Alex", "Potion"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> own, defaults;
+    int expected;
+  } cases[] = {
+      {"the author's German decides", in(1252, {"Größe", "Höhle", "Schlüssel"}), japanese, 1252},
+      {"all-ASCII text takes the defaults' page", ascii, japanese, 932},
+      {"all-ASCII text with Korean defaults", ascii, korean, 949},
+      {"level pages settled by Chinese defaults", fewHangul, chinese, 936},
+      {"level pages settled by Korean defaults", fewHangul, korean, 949},
+      // Japanese defaults name a page the author's text rules out: the order of preference.
+      {"level pages the defaults do not name", fewHangul, japanese, 949},
+      {"nothing but ASCII anywhere", ascii, {"Fight", "Escape"}, 932},
+  };
+  for (const Case& c : cases) {
+    const TCodePageChoice choice = DetectCodePage(c.own, c.defaults);
+    std::string details;
+    for (const std::string& d : choice.Details) details += "\n  " + d;
+    EXPECT_EQ(choice.Number, c.expected) << c.what << ": " << choice.Describe() << details;
+  }
+  // The few hangul really leave 936 level with 949, or the cases above test nothing.
+  const std::vector<TCodePageScore> scores = ScoreCodePages(fewHangul);
+  ASSERT_EQ(scores[0].Number, 949);
+  EXPECT_EQ(scores[1].Score, scores[0].Score) << scores[1].Number;
+}
+
 TEST(CodePageGuess, CommandLineThenIniThenText) {
   const std::vector<std::string> korean = EncodedTexts(LanguageSamples()[3]);
   ASSERT_EQ(LanguageSamples()[3].page, 949);
   int asked = 0;
   auto texts = [&] {
     ++asked;
-    return korean;
+    return DetectCodePage(korean);
   };
   struct Case {
     std::string option, ini;

@@ -14,6 +14,8 @@
 #include "data/LD_Map.h"
 #include "data/LD_MapTree.h"
 #include "data/SaveData.h"
+#include "support/TempDir.h"
+#include "support/TextGames.h"
 
 namespace kestel {
 namespace {
@@ -263,6 +265,20 @@ TEST(DataTool, CommandLineDumpsBuildsAndFailsWithStatusOne) {
   }
   EXPECT_EQ(run("--version >" + dir + "out.txt"), 0);
   EXPECT_EQ(ReadText(dir + "out.txt"), std::string("kestel-data ") + build::kVersion + "\n");
+}
+
+TEST(DataTool, FindsTheSamePageAsThePlayerFromEverythingTheAuthorWrote) {
+  const std::string tool = std::string(KESTEL_BINARY_DIR) + "/bin/kestel-data";
+  testing::TempDir cache;
+  testing::ScopedEnv xdg("XDG_CACHE_HOME", cache.Path().c_str());
+  for (const testing::TextGame& game : testing::TextGames()) {
+    ScratchFolder folder;
+    testing::WriteTextGame(folder.Path(), game);
+    const std::string err = folder.Path() + "err.txt";
+    ASSERT_EQ(WEXITSTATUS(std::system((tool + " script " + folder.Path() + "Map0001.lmu >/dev/null 2>" + err).c_str())), 0);
+    EXPECT_NE(ReadText(err).find("kestel-data: code page " + std::to_string(game.page) + " "), std::string::npos)
+        << game.name << ": " << ReadText(err);
+  }
 }
 
 TEST(DataTool, TheCodePageComesFromTheKestelIniBesideTheFile) {

@@ -12,7 +12,7 @@ kestel_test(test_data_tool data
   DEPS kestel_data_json)
 add_dependencies(test_data_tool kestel-data)
 kestel_test(test_data_texts data
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/GameTextsTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/GameTextsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/CodePageCacheTest.cpp
   DEPS kestel_data)
 # The real kestel on damaged copies of the demo's files.
 kestel_test(test_data_damaged data

@@ -247,12 +247,26 @@ TEST_F(ProgramFixture, CommandLinesAndWhatTheySay) {
 
 TEST_F(ProgramFixture, PrintEncodingSaysThePageAndWhy) {
   testing::WriteMinimalGame(game);
+  TempDir cache;
   const std::string g = " --game " + game.Path();
-  EXPECT_EQ(Run("--print-encoding" + g), 0);
-  EXPECT_EQ(Text("out.txt"), "932 (Japanese): the game's text is all ASCII, so the default (set CodePage "
-                             "in KESTEL.ini or --encoding to choose another)\n");
-  EXPECT_EQ(Run("--print-encoding --encoding 950" + g), 0);
+  const std::string env = "XDG_CACHE_HOME=" + cache.Path();
+  // A page given outright reads nothing and keeps nothing.
+  EXPECT_EQ(Run("--print-encoding --encoding 950" + g, env), 0);
   EXPECT_EQ(Text("out.txt"), "950 (Traditional Chinese): given by --encoding\n");
+  EXPECT_FALSE(DirectoryExists(cache.File("kestel")));
+  // Detection: the page and why, then what was read and where the answer is kept.
+  EXPECT_EQ(Run("--print-encoding" + g, env), 0);
+  std::string out = Text("out.txt");
+  EXPECT_EQ(out.substr(0, out.find('\n') + 1),
+            "932 (Japanese): the game's text is all ASCII, so the default (set CodePage "
+            "in KESTEL.ini or --encoding to choose another)\n");
+  for (const std::string& line : {std::string("\n  the author's texts read: database 0 texts (0 bytes), map tree "
+                                              "0 texts (0 bytes), 0 map files 0 texts (0 bytes)\n"),
+                                  std::string("\n  the editor's defaults read ("), "\n  cache: detected afresh and kept in " +
+                                  cache.Path() + "kestel/codepage/"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << " in " << out;
+  EXPECT_EQ(Run("--print-encoding" + g, env), 0);
+  EXPECT_NE(Text("out.txt").find("\n  cache: taken from " + cache.Path()), std::string::npos) << Text("out.txt");
   EXPECT_EQ(Run("--print-encoding --encoding 437" + g), 2);
   EXPECT_NE(Errors().find("--encoding: '437' is no code page"), std::string::npos) << Errors();
   // A Korean game: names and vocabulary in code page 949.
@@ -262,11 +276,15 @@ TEST_F(ProgramFixture, PrintEncodingSaysThePageAndWhy) {
   database.Items.FindOrCreate(1).Name = "\xbe\xe0\xc3\xca";                  // 약초
   database.Vocabulary.SetText(0x65, "\xbd\xce\xbf\xee\xb4\xd9");           // 싸운다
   database.SaveToFile(game.File(TLcfGameDatabase::kFileName));
-  EXPECT_EQ(Run("--print-encoding" + g), 0);
-  EXPECT_EQ(Text("out.txt").rfind("949 (Korean): detected from the game's text", 0), 0u) << Text("out.txt");
-  // The start-up says the same on stderr.
-  EXPECT_EQ(Run("--headless --frames 2" + g), 0) << Output();
-  EXPECT_NE(Errors().find("kestel: code page 949 (Korean): detected"), std::string::npos) << Errors();
+  EXPECT_EQ(Run("--print-encoding" + g, env), 0);
+  out = Text("out.txt");
+  EXPECT_EQ(out.rfind("949 (Korean): detected from the game's text", 0), 0u) << out;
+  for (const char* line : {"\n  the author's texts read: database 2 texts (8 bytes),", "\n  scores of the author's own text: 949 (Korean) ",
+                           "\n  cache: detected afresh"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << " in " << out;
+  // The start-up says the same on stderr, from the cache now.
+  EXPECT_EQ(Run("--headless --frames 2" + g, env), 0) << Output();
+  EXPECT_NE(Errors().find("kestel: code page " + out.substr(0, out.find('\n'))), std::string::npos) << Errors();
   game.Write("KESTEL.ini", "[KESTEL]\nFullPackageFlag=1\nCodePage=1251\n");
   EXPECT_EQ(Run("--print-encoding" + g), 0);
   EXPECT_EQ(Text("out.txt").rfind("1251 (Cyrillic): CodePage in " + game.Path() + "KESTEL.ini", 0), 0u)

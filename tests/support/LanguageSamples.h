@@ -46,6 +46,15 @@ inline const std::vector<LanguageSample>& LanguageSamples() {
        {"قتال", "هروب", "أغراض", "عتاد", "حفظ", "خروج"}, {"قرية", "كهف"}},
       {874, {"สมชาย", "สมหญิง"}, {"สมุนไพร", "ดาบทองแดง"}, {"รักษา"},
        {"ต่อสู้", "หนี", "ไอเทม", "อุปกรณ์", "บันทึก", "ออก"}, {"หมู่บ้าน", "ถ้ำ"}},
+      // Languages of the Latin pages whose letters the neighbouring pages read too.
+      {1250, {"Gergő", "Tünde"}, {"Gyógyfű", "Rézkard"}, {"Gyógyítás"},
+       {"Harc", "Menekülés", "Tárgyak", "Felszerelés", "Mentés", "Kilépés"}, {"Kezdő falu", "Barlang"}},
+      {1250, {"Jiří", "Božena"}, {"Léčivá bylina", "Měděný meč"}, {"Léčení"},
+       {"Bojovat", "Utéct", "Předměty", "Vybavení", "Uložit", "Konec"}, {"Počáteční vesnice", "Jeskyně"}},
+      {1252, {"Jürgen", "Käthe"}, {"Heiltrank", "Kupferschwert"}, {"Heilung"},
+       {"Kämpfen", "Fliehen", "Gegenstände", "Ausrüstung", "Speichern", "Beenden"}, {"Anfangsdorf", "Höhle"}},
+      {1252, {"João", "Conceição"}, {"Poção de cura", "Espada de cobre"}, {"Cura"},
+       {"Lutar", "Fugir", "Itens", "Equipamento", "Salvar", "Sair"}, {"Aldeia inicial", "Caverna"}},
   };
   return samples;
 }

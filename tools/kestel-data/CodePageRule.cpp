@@ -6,7 +6,9 @@
 #include "common/CodePageGuess.h"
 #include "common/Error.h"
 #include "common/FileUtils.h"
-#include "data/GameTexts.h"
+#include "data/DataBaseObj.h"
+#include "data/GameCodePage.h"
+#include "data/LD_MapTree.h"
 #include "shell/IniFile.h"
 
 namespace kestel {
@@ -30,11 +32,10 @@ int CodePageBeside(const std::vector<std::string>& files, const std::string& opt
   bool detected = false;
   const TCodePageChoice choice = ChooseCodePage(option, iniValue, iniPath, [&] {
     detected = true;
-    for (const std::string& folder : folders) {
-      std::vector<std::string> texts = ReadGameTexts(folder);
-      if (!texts.empty()) return texts;
-    }
-    return std::vector<std::string>{};
+    for (const std::string& folder : folders)
+      if (FindNoCase(folder, TLcfGameDatabase::kFileName) || FindNoCase(folder, TLcfMapIndex::kFileName))
+        return DetectGameCodePage(folder);
+    return DetectCodePage(std::span<const std::string>{});
   });
   for (const std::string& warning : choice.Warnings) std::cerr << "kestel-data: " << warning << "\n";
   // Said when the text decided; all-ASCII text reads the same in every page.

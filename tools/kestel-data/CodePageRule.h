@@ -1,6 +1,6 @@
 // The code page kestel-data reads and writes game texts in, by the player's rule: --encoding,
 // else the "CodePage" of the KESTEL.ini beside the game file (section [KESTEL]), else what the
-// game's own texts (KESTEL.ldb and KESTEL.lmt beside the file) read best in, 932 on a tie.
+// game's own texts beside the file read best in (DetectGameCodePage, as the player finds it).
 #pragma once
 
 #include <string>
