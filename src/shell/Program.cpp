@@ -10,6 +10,7 @@
 #include "data/GameTexts.h"
 #include "platform/Warning.h"
 #include "shell/GameMain.h"
+#include "shell/MapSweep.h"
 
 #include "BuildConfig.h"
 
@@ -77,8 +78,9 @@ int RunProgram(int argc, char** argv) {
     return 2;
   }
 
-  auto platform = cl.headless ? platform::CreateHeadlessPlatform() : platform::CreateSdlPlatform();
+  auto platform = cl.headless || cl.sweep ? platform::CreateHeadlessPlatform() : platform::CreateSdlPlatform();
   TFormLcfGameMain root(*platform, cl, gameFolder, ExecutablePath(argv[0]), std::move(input));
+  if (cl.sweep) return SweepGame(root);
   return root.Execute();
 }
 
