@@ -100,8 +100,8 @@ std::pair<int, int> CellNearCentre(const TLcfgMap& map) {
 // near the middle.
 void PlacePartyOn(TFormLcfGameMain& root, int mapId) {
   TLcfgSaveData& save = root.SaveData;
-  root.System.SceneId = sidField;
   save.ResetGame();
+  root.System.SceneId = sidField;
   const TLcfMapStartPosition& start = root.MapTree->StartPosition;
   if (start.PartyMapID == mapId) {
     save.PlaceParty(mapId, start.PartyX, start.PartyY);
@@ -309,7 +309,8 @@ int RunSweep(TFormLcfGameMain& root, const TSweepOptions& options) {
       FILE* errors = errorFiles[job];
       if (errors) {
         std::fflush(errors);
-        if (::ftruncate(fileno(errors), 0) != 0) {}  // a stale tail only shows old lines
+        // A file that cannot be emptied only shows an earlier child's lines as well.
+        [[maybe_unused]] const int emptied = ::ftruncate(fileno(errors), 0);
         std::rewind(errors);
       }
       const int mapId = maps[next];
