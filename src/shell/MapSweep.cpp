@@ -123,10 +123,10 @@ void Keep(char (&to)[TSweepSlot::kErrorBytes], const std::string& text) {
                           TSweepSlot& slot, int errorFd, const std::string& saveFolder) {
   if (errorFd >= 0) ::dup2(errorFd, STDERR_FILENO);
   root.SaveData.Location = {saveFolder, root.GameFolderName, false};
-  // The title's shut-down starts the game afresh, as under --monkey: the run lasts its frames.
-  root.CommandLine.monkey = options.Seed + static_cast<uint64_t>(mapId);
-  const int64_t first = root.Draw.FrameSlot();
   const uint64_t seed = options.Seed + static_cast<uint64_t>(mapId);
+  // The title's shut-down starts the game afresh, as under --monkey: the run lasts its frames.
+  root.CommandLine.monkey = seed;
+  const int64_t first = root.Draw.FrameSlot();
   root.Rng.Seed(seed);
   root.Harness.SetMonkey(std::make_unique<TMonkeyInput>(seed, TMonkeyKeys::Play));
   root.Harness.SetFrameLimit(first + options.Frames);
