@@ -59,7 +59,7 @@ void TMelvane::MelvaneCreate() {
 void TMelvane::MelvaneInitMidi() {
   Log("MelvaneInitMidi");
   Sync();
-  if (engine_) engine_->InitMidi();
+  if (engine_ && SynthesizeMidi) engine_->InitMidi();
 }
 
 void TMelvane::MelvaneInitWave() {

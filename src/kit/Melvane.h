@@ -35,7 +35,12 @@ public:
   void LogMark(const std::string& text);
 
   void MelvaneCreate();
+  // Prepares the MIDI synthesiser, unless SynthesizeMidi is off.
   void MelvaneInitMidi();
+  // Off: MIDI songs run their course (playing, looping and ticks as ever) without being
+  // synthesised, and no SoundFont is loaded. The sweep plays so: synthesis would cost it most of
+  // its time. Set before MelvaneInitMidi.
+  bool SynthesizeMidi = true;
   // Starts loading what MelvaneInitMidi prepared (the SoundFont), once the first frame is shown.
   void StartDeferredLoads();
   void MelvaneInitWave();

@@ -86,12 +86,28 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     else if (name == "--progress") {
       cl.progressEvery = ParseNumber<int64_t>(name, takeValue());
       if (cl.progressEvery < 1) throw UsageError("--progress: N must be at least 1");
-    }    else if (name == "--help") { noValue(); cl.help = true; }
+    } else if (name == "--sweep") { noValue(); cl.sweep = true; }
+    else if (name == "--sweep-frames") {
+      cl.sweepFrames = ParseNumber<int64_t>(name, takeValue());
+      if (cl.sweepFrames < 1) throw UsageError("--sweep-frames: N must be at least 1");
+    } else if (name == "--sweep-jobs") {
+      cl.sweepJobs = ParseNumber<int>(name, takeValue());
+      if (cl.sweepJobs < 1) throw UsageError("--sweep-jobs: N must be at least 1");
+    } else if (name == "--sweep-map") {
+      cl.sweepMap = ParseNumber<int>(name, takeValue());
+      if (cl.sweepMap < 1) throw UsageError("--sweep-map: the map ID must be at least 1");
+    } else if (name == "--help") { noValue(); cl.help = true; }
     else if (name == "--version") { noValue(); cl.version = true; }
     else throw UsageError("unknown option " + name);
   }
   if (cl.monkey && !cl.inputFile.empty())
     throw UsageError("--monkey and --input both press the keys; give one of them");
+  const bool sweepTuned = cl.sweepFrames != TCommandLine{}.sweepFrames || cl.sweepJobs || cl.sweepMap;
+  if (sweepTuned && !cl.sweep) throw UsageError("--sweep-frames, --sweep-jobs and --sweep-map go with --sweep");
+  if (cl.sweep && (cl.monkey || !cl.inputFile.empty() || !cl.recordFile.empty() || cl.frames >= 0 ||
+                   !cl.screenshots.empty()))
+    throw UsageError("--sweep plays each map with random input of its own for --sweep-frames frames; "
+                     "it takes no --input, --monkey, --record, --frames or --screenshot");
   for (const TScreenshotRequest& shot : cl.screenshots)
     if (cl.frames >= 0 && shot.frame >= cl.frames)
       throw UsageError("--screenshot " + std::to_string(shot.frame) + ":" + shot.path +
@@ -152,6 +168,11 @@ const char* UsageText() {
          "  --monkey SEED         random input in place of the keyboard, for soak tests;\n"
          "                        the title's shut-down starts afresh instead\n"
          "  --progress N          print 'frame F rss KB peak KB' on stdout every N frames\n"
+         "  --sweep               smoke test: play every map headless with random input,\n"
+         "                        one line per map (ok, error, hang, crash) and a summary\n"
+         "  --sweep-frames N      frames played on each map (default 600)\n"
+         "  --sweep-jobs N        maps played at once (default: one per processor)\n"
+         "  --sweep-map ID        sweep that map alone\n"
          "  -h, --help, --version\n"
          "\n"
          "Keys beyond the game's own: F8 saves a screenshot, Tab held runs the game fast.\n";

@@ -38,6 +38,10 @@ struct TCommandLine {
   std::string recordFile;        // --record FILE
   std::optional<uint64_t> monkey;  // --monkey SEED: random input
   int64_t progressEvery = 0;     // --progress N: frame and memory on stdout every N frames; 0: never
+  bool sweep = false;            // --sweep: play every map headless with random input
+  int64_t sweepFrames = 600;     // --sweep-frames N: frames played on each map
+  int sweepJobs = 0;             // --sweep-jobs N: maps played at once; 0: one per processor
+  int sweepMap = 0;              // --sweep-map ID: that map alone; 0: every map
   bool help = false;
   bool version = false;
   std::vector<std::string> positional;
@@ -50,7 +54,7 @@ inline constexpr int kMaxScale = 8;
 
 // Raises UsageError for an unknown option (any other word starting with "-"), a missing or
 // malformed value, more than four positional words, a screenshot the frame limit never reaches,
-// and --monkey with --input.
+// --monkey with --input, and --sweep with an option that gives input, frames or pictures.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 TStartupFlags EvaluateArguments(const std::vector<std::string>& positional,

@@ -151,6 +151,7 @@ void TFrameHarness::OnWaitBegin(int64_t slot) {
 }
 
 void TFrameHarness::OnWaitEnd(int64_t slot) {
+  if (frameEnded_) frameEnded_(slot);
   if (progressEvery_ > 0 && (slot + 1) % progressEvery_ == 0) {
     const platform::ProcessMemory memory = platform::ReadProcessMemory();
     std::printf("frame %lld rss %lld peak %lld\n", static_cast<long long>(slot + 1),

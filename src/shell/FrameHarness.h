@@ -54,6 +54,12 @@ public:
   // Called with the frame of each --screenshot picture once it is written.
   void SetShotWritten(std::function<void(int64_t)> written) { shotWritten_ = std::move(written); }
 
+  // Called after every frame slot with the slot's number, before the next frame's input.
+  void SetFrameEnded(std::function<void(int64_t)> ended) { frameEnded_ = std::move(ended); }
+
+  // The run ends once `limit` frame slots have passed (counted from the start); -1: never.
+  void SetFrameLimit(int64_t limit) { frameLimit_ = limit; }
+
   // Applies the input of frame 0; call once before the game loop runs.
   void Start();
 
@@ -72,6 +78,7 @@ private:
   std::unique_ptr<TMonkeyInput> monkey_;
   int64_t progressEvery_ = 0;
   std::function<void(int64_t)> shotWritten_;
+  std::function<void(int64_t)> frameEnded_;
   std::function<void()> firstFrameShown_;
   bool altHeld_ = false;
   TVeliskBoard shown_{TVeliskDraw::kWidth, TVeliskDraw::kHeight};

@@ -321,6 +321,10 @@ TLcfScene* TFormLcfGameMain::Scene(int id) {
 
 void TFormLcfGameMain::VeliskDrawMain() {
   ResetToStart();
+  RunFrames();
+}
+
+void TFormLcfGameMain::RunFrames() {
   while (!Mode.BattleTestMode || System.SceneId == sidBattle) {
     const uint8_t before = System.SceneId;
     ++System.FrameCount;

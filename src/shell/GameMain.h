@@ -65,6 +65,9 @@ public:
 
   // The per-frame handler: the whole game runs inside one call.
   void VeliskDrawMain();
+  // Its loop, after the reset: frame after frame of the current scene until the program ends
+  // (in a battle test, until the battle has ended).
+  void RunFrames();
   void ResetToStart();
   void SetUpBattleTest();
   // Picks the text code page: --encoding, else CodePage in KESTEL.ini, else what the loaded

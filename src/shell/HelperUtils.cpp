@@ -13,18 +13,6 @@ namespace kestel {
 
 namespace {
 
-const std::vector<const char*>& Extensions(TResourceKind kind) {
-  static const std::vector<const char*> images = {"bmp", "png", "xyz"}, music = {"mid", "wav"},
-                                        sound = {"wav"}, movie = {"avi", "mpg"};
-  switch (kind) {
-    case TResourceKind::Images: return images;
-    case TResourceKind::Music: return music;
-    case TResourceKind::Sound: return sound;
-    case TResourceKind::Movie: return movie;
-  }
-  return images;
-}
-
 // Splits a relative path into its parts; false for a path that is absolute or climbs out
 // with "..".
 bool SplitRelative(const std::string& p, std::vector<std::string>& parts) {
@@ -80,6 +68,18 @@ std::optional<std::string> FindPath(const std::string& base, const std::vector<s
 
 }  // namespace
 
+std::span<const char* const> ResourceExtensions(TResourceKind kind) {
+  static constexpr const char* images[] = {"bmp", "png", "xyz"}, *music[] = {"mid", "wav"},
+                               *sound[] = {"wav"}, *movie[] = {"avi", "mpg"};
+  switch (kind) {
+    case TResourceKind::Images: return images;
+    case TResourceKind::Music: return music;
+    case TResourceKind::Sound: return sound;
+    case TResourceKind::Movie: return movie;
+  }
+  return images;
+}
+
 TResourceFinder::TResourceFinder(std::string gameFolder, const std::string& packageFolder,
                                  const TCodePage* codePage)
     : gameFolder_(std::move(gameFolder)), packageFolder_(IncludeDelimiter(packageFolder)),
@@ -108,7 +108,7 @@ std::string TResourceFinder::Find(const std::string& name, const std::string& fo
   }
   // An empty package folder leaves the package candidates relative to the current directory.
   for (const std::string& base : {gameFolder_, packageFolder_}) {
-    for (const char* extension : Extensions(kind)) {
+    for (const char* extension : ResourceExtensions(kind)) {
       for (std::vector<std::string> parts : spellings) {
         parts.back() += std::string(".") + extension;
         if (std::optional<std::string> found = FindPath(base, parts, problem)) return *found;
@@ -126,7 +126,7 @@ std::string TResourceFinder::RequireResourceFile(const std::string& name, const 
   if (!problem.first.empty()) throw FileError(problem.first, "cannot be read: " + problem.second);
   const std::string shown = Printable(DisplayName(name));
   std::string tried;
-  for (const char* extension : Extensions(kind))
+  for (const char* extension : ResourceExtensions(kind))
     tried += std::string(tried.empty() ? "" : ", ") + shown + "." + extension;
   const std::string where =
       packageFolder_.empty()

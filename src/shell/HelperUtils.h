@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,7 @@ namespace kestel {
 // The extension lists, tried in this order: images bmp, png, xyz; music mid, wav; sound wav;
 // movie avi, mpg.
 enum class TResourceKind { Images, Music, Sound, Movie };
+std::span<const char* const> ResourceExtensions(TResourceKind kind);
 
 class TResourceFinder {
 public:

@@ -10,6 +10,7 @@
 #include "data/GameCodePage.h"
 #include "platform/Warning.h"
 #include "shell/GameMain.h"
+#include "shell/MapSweep.h"
 
 #include "BuildConfig.h"
 
@@ -79,8 +80,9 @@ int RunProgram(int argc, char** argv) {
     return 2;
   }
 
-  auto platform = cl.headless ? platform::CreateHeadlessPlatform() : platform::CreateSdlPlatform();
+  auto platform = cl.headless || cl.sweep ? platform::CreateHeadlessPlatform() : platform::CreateSdlPlatform();
   TFormLcfGameMain root(*platform, cl, gameFolder, ExecutablePath(argv[0]), std::move(input));
+  if (cl.sweep) return SweepGame(root);
   return root.Execute();
 }
 

@@ -72,7 +72,12 @@ TEST(CommandLine, BadUsageIsRejected) {
       {"--encoding", "437"}, {"--encoding=utf8"}, {"--print-encoding=1"},
       // The monkey's seed is a number; it and scripted input cannot both press the keys.
       {"--monkey"}, {"--monkey", "-1"}, {"--monkey=x"}, {"--monkey", "3", "--input", "in.txt"},
-      {"--progress", "0"}};
+      {"--progress", "0"},
+      // The sweep's settings go with --sweep, which plays random input of its own.
+      {"--sweep-frames", "10"}, {"--sweep", "--sweep-frames", "0"}, {"--sweep", "--sweep-jobs", "0"},
+      {"--sweep", "--sweep-map", "0"}, {"--sweep=1"}, {"--sweep", "--frames", "10"},
+      {"--sweep", "--monkey", "3"}, {"--sweep", "--input", "in.txt"}, {"--sweep", "--record", "r.txt"},
+      {"--sweep", "--screenshot", "5:a.png"}};
   for (const auto& args : bad)
     EXPECT_THROW(ParseCommandLine(args), UsageError) << ::testing::PrintToString(args);
 
@@ -85,6 +90,14 @@ TEST(CommandLine, BadUsageIsRejected) {
   EXPECT_EQ(ok.monkey, 18446744073709551615u);
   EXPECT_EQ(ok.progressEvery, 500);
   EXPECT_EQ(ok.arguments.size(), 12u);
+
+  const TCommandLine sweep =
+      ParseCommandLine({"--sweep", "--sweep-frames=120", "--sweep-jobs", "3", "--sweep-map", "7", "--seed", "9"});
+  EXPECT_TRUE(sweep.sweep);
+  EXPECT_EQ(sweep.sweepFrames, 120);
+  EXPECT_EQ(sweep.sweepJobs, 3);
+  EXPECT_EQ(sweep.sweepMap, 7);
+  EXPECT_EQ(ParseCommandLine({"--sweep"}).sweepFrames, 600);
 }
 
 TEST(CommandLine, AFirstWordThatIsNoModeIsWarnedAbout) {

@@ -52,20 +52,30 @@ struct TProgramEnd {
   int Signal = 0;          // the signal that ended it, 0 when it exited
   bool TimedOut = false;   // killed at the time limit
   std::string Errors;      // what it wrote to stderr
+  std::string Output;      // what it wrote to stdout
 };
 
+inline std::string ReadWholeText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // Runs `kestel --headless --game GAME ARGS` with a home of its own under `dir` and no font or
-// package overrides from the caller's environment, killed after `seconds`.
+// package overrides from the caller's environment, killed after `seconds`. `environment` adds
+// NAME=VALUE words of its own.
 inline TProgramEnd RunKestel(const std::string& game, const std::string& args, const std::string& dir,
-                             int seconds) {
+                             int seconds, const std::string& environment = "") {
   namespace fs = std::filesystem;
   fs::create_directories(dir + "home/.config");
-  const std::string errors = dir + "stderr.txt";
+  const std::string errors = dir + "stderr.txt", output = dir + "stdout.txt";
   const std::string cmd =
       "env -u KESTEL_RUNTIME_PACKAGE_PATH -u KESTEL_FONT_TAVRIN -u KESTEL_FONT_SARDEL"
-      " -u XDG_CONFIG_HOME HOME=" + ShellQuote(dir + "home") + " KESTEL_NO_DIALOGS=1"
+      " -u XDG_CONFIG_HOME HOME=" + ShellQuote(dir + "home") + " KESTEL_NO_DIALOGS=1 " + environment +
       " timeout -s KILL " + std::to_string(seconds) + " " + ShellQuote(KESTEL_BINARY_DIR "/bin/kestel") +
-      " --headless --game " + ShellQuote(game) + " " + args + " >/dev/null 2>" + ShellQuote(errors);
+      " --headless --game " + ShellQuote(game) + " " + args + " >" + ShellQuote(output) + " 2>" +
+      ShellQuote(errors);
   const int raw = std::system(cmd.c_str());
   TProgramEnd end;
   const int code = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
@@ -74,10 +84,8 @@ inline TProgramEnd RunKestel(const std::string& game, const std::string& args, c
   if (code == 137) end.TimedOut = true;
   else if (code > 128) end.Signal = code - 128;
   else end.Status = code;
-  std::ifstream in(errors, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  end.Errors = text.str();
+  end.Errors = ReadWholeText(errors);
+  end.Output = ReadWholeText(output);
   return end;
 }
 

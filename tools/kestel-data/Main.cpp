@@ -1,5 +1,6 @@
 // kestel-data: shows the game's data files as JSON and builds them back, for authors,
 // translators and tests. Subcommands are rows of kCommands.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "CodePageRule.h"
 #include "TextCodec.h"
 #include "DataJson.h"
+#include "GameCheck.h"
 #include "ImageCommand.h"
 #include "Json.h"
 #include "RenderCommand.h"
@@ -121,8 +123,10 @@ int RunBuild(const Args& args) {
   return 0;
 }
 
-// Loads the file the way the game does and reports the game's own error, if any.
+// Loads the file the way the game does and reports the game's own error, if any; with --game,
+// checks the whole game before release.
 int RunCheck(const Args& args) {
+  if (std::find(args.begin(), args.end(), "--game") != args.end()) return RunGameCheck(args);
   TOptions o = ParseOptions(args);
   if (o.Files.size() != 1) throw Error("usage");
   const std::string& path = o.Files[0];
@@ -164,7 +168,9 @@ struct TCommand {
 constexpr TCommand kCommands[] = {
     {"dump", "dump [--encoding CP] [--kind database|maptree|map|save] FILE   print FILE as JSON", RunDump},
     {"build", "build [--encoding CP] JSON OUT   write the file JSON describes", RunBuild},
-    {"check", "check [--kind database|maptree|map|save] FILE   load FILE as the game does", RunCheck},
+    {"check", "check [--kind database|maptree|map|save] FILE   load FILE as the game does\n"
+              "  kestel-data check --game DIR [--encoding CP]   check a whole game before release: missing\n"
+              "      resources, unknown command codes, pictures above 50, missing maps and events", RunCheck},
     {"image", "image FILE OUT   convert a BMP, PNG or XYZ picture to PNG or XYZ (by OUT's extension)",
      RunImageCommand},
     {"render", "render MAPFILE OUT.png [--frame N] [--game DIR]   draw a map with its events as a picture",
