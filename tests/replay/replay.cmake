@@ -5,4 +5,4 @@ kestel_test(test_replay replay
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ReplayTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ReplayRows.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ReplayRowsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PlaythroughSaveTest.cpp
   DEPS kestel_kit kestel_data_json)
-add_dependencies(test_replay kestel kestel-data demo_game)
+add_dependencies(test_replay kestel kestel-data demo_game game_errors)
