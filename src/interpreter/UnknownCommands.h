@@ -13,8 +13,6 @@ class TUnknownCommands {
 public:
   // True the first time `code` is met; it is remembered.
   bool FirstMet(int32_t code) { return met_.insert(code).second; }
-  bool Met(int32_t code) const { return met_.count(code) != 0; }
-  void Clear() { met_.clear(); }
 
 private:
   std::set<int32_t> met_;
