@@ -4,6 +4,12 @@
 
 namespace kestel {
 
+void Error::SetPlace(const std::string& place) {
+  if (!place_.empty() || place.empty()) return;
+  place_ = place;
+  text_ += " (" + place + ")";
+}
+
 std::string Printable(const std::string& text) {
   std::string out;
   out.reserve(text.size());

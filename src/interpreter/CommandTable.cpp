@@ -24,6 +24,7 @@ constexpr TWindowGate kWindow = TWindowGate::Window;
 constexpr TCommandRow kRows[] = {
     // Flow control.
     {EndOfScript, flow::EndOfScript},
+    {BlockEnd, flow::Nothing},
     {ConditionalBranch, flow::ConditionalBranch},
     {ElseBranch, flow::ElseBranch},
     {BranchEnd, flow::Nothing},

@@ -12,6 +12,7 @@ using enum EventCode;
 constexpr TEventCommandRow kRows[] = {
     // Flow control.
     {EndOfScript, "EndOfScript", {}, "", ""},
+    {BlockEnd, "BlockEnd", {}, "", ""},
     {ConditionalBranch, "ConditionalBranch", {"kind", "subject", "option", "value", "operator"},
      "actor name to compare with", ""},
     {ElseBranch, "ElseBranch", {}, "", ""},

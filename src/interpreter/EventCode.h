@@ -14,6 +14,8 @@ namespace kestel {
 enum class EventCode : int32_t {
   // Flow control.
   EndOfScript = 0,
+  // The empty line the editor writes as the last line of every indented block; it does nothing.
+  BlockEnd = 10,
   ConditionalBranch = 12010,
   ElseBranch = 22010,
   BranchEnd = 22011,

@@ -129,13 +129,17 @@ const TConditionRow* FindCondition(int32_t kind) {
   return nullptr;
 }
 
-// The script a call names, and the event its frame belongs to.
-const TLcfEventScriptList& CalledScript(const TCommandStep& step, int32_t& eventId) {
+// The script a call names, the event its frame belongs to and where the script comes from.
+const TLcfEventScriptList& CalledScript(const TCommandStep& step, int32_t& eventId, TScriptOrigin& origin) {
   const TLcfEventScriptLine& line = step.Line;
   // A common event called by a map event acts for it: "this event" inside it (a chest's own
   // move route, erasing it) is the caller, not a missing event 0 that would end the game.
   eventId = step.Frame.EventId;
-  if (line.Param(0) == csCommonEvent) return Database(step).CommonEvents.Get(line.Param(1)).Script;
+  if (line.Param(0) == csCommonEvent) {
+    const TLcfCommonEventItem& common = Database(step).CommonEvents.Get(line.Param(1));
+    origin = CommonEventOrigin(common);
+    return common.Script;
+  }
   int32_t id, page;
   if (line.Param(0) == csMapEvent) {
     id = line.Param(1) == kThisEvent ? step.Frame.EventId : line.Param(1);
@@ -147,7 +151,9 @@ const TLcfEventScriptList& CalledScript(const TCommandStep& step, int32_t& event
   const TLcfEventItem* record = step.Game.Map.Events.Get(id).EventRecord();
   if (!record) throw Error("Invalid Event Name");
   eventId = id;
-  return record->Pages.Get(page).Script;
+  const TLcfEventPageItem& called = record->Pages.Get(page);
+  origin = MapEventOrigin(step.Game.Map, *record, called.ID);
+  return called.Script;
 }
 
 }  // namespace
@@ -235,8 +241,9 @@ void EraseEvent(const TCommandStep& step) {
 void CallEvent(const TCommandStep& step) {
   if (step.Scripter.Stack.Count() > TLcfgBaseScripter::kMaxFrames) throw Error("Events Call Limit Exceeded");
   int32_t eventId = 0;
-  const TLcfEventScriptList& script = CalledScript(step, eventId);
-  step.Scripter.Push(eventId, script);
+  TScriptOrigin origin;
+  const TLcfEventScriptList& script = CalledScript(step, eventId, origin);
+  step.Scripter.Push(eventId, script, false, origin);
 }
 
 void Comment(const TCommandStep& step) {

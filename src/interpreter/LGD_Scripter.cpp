@@ -6,10 +6,13 @@
 #include "battlers/LGD_Monster.h"
 #include "battlers/LGD_PartyInfo.h"
 #include "common/Error.h"
+#include "data/LD_CmnEvent.h"
 #include "game/LGD_System.h"
 #include "interpreter/CommandTable.h"
+#include "interpreter/UnknownCommands.h"
 #include "kit/MultiInput.h"
 #include "platform/Platform.h"
+#include "platform/Warning.h"
 #include "presentation/MessagePool.h"
 #include "presentation/MessageWindow.h"
 #include "world/LGD_Map.h"
@@ -63,6 +66,7 @@ const TRecordSchema TLcfgBaseScripter::kSchema{"TLcfgBaseScripter", kScripterRow
 void TLcfgScriptData::Clear() {
   TCatalogBaseItem::Clear();
   Script.Clear();
+  Origin = {};
 }
 
 uint8_t* TLcfgScriptData::Branch(int indent) {
@@ -153,16 +157,18 @@ void TLcfgBaseScripter::LoadFromStream(TByteReader& stream) {
   if (!TakesSavedState()) Clear();
 }
 
-void TLcfgBaseScripter::StartScript(int32_t eventId, const TLcfEventScriptList& script) {
+void TLcfgBaseScripter::StartScript(int32_t eventId, const TLcfEventScriptList& script, const TScriptOrigin& origin) {
   Clear();
-  Push(eventId, script);
+  Push(eventId, script, false, origin);
 }
 
-TLcfgScriptData& TLcfgBaseScripter::Push(int32_t eventId, const TLcfEventScriptList& script, bool startedByAction) {
+TLcfgScriptData& TLcfgBaseScripter::Push(int32_t eventId, const TLcfEventScriptList& script, bool startedByAction,
+                                         const TScriptOrigin& origin) {
   TLcfgScriptData& frame = Stack.Add();
   frame.Script.Assign(script);
   frame.EventId = eventId;
   frame.StartedByAction = startedByAction ? 1 : 0;
+  frame.Origin = origin;
   return frame;
 }
 
@@ -212,12 +218,32 @@ void TLcfgBaseScripter::ArmBattleEscapeCheck(int indent) {
 }
 
 bool TLcfgBaseScripter::Step() {
+  TLcfgScriptData* frame = Top();
+  int32_t line = frame ? frame->LineIndex : 0;
+  try {
+    return StepLine(frame, line);
+  } catch (Error& e) {
+    // Only while the frame is still on the stack: a line that ended its frame says nothing of it.
+    for (int i = 0; i < Stack.Count() && frame && e.Place().empty(); ++i)
+      if (Stack.Items(i) == frame) e.SetPlace(ScriptPlace(*this, *frame, line));
+    throw;
+  }
+}
+
+void TLcfgBaseScripter::NoteUnknownCode(const TLcfgScriptData& frame, int32_t code, int32_t line) const {
+  TUnknownCommands* unknown = Context().UnknownCommands;
+  if (!unknown || !unknown->FirstMet(code)) return;
+  platform::Warn("command code " + std::to_string(code) + " is not known; its lines are skipped (first at " +
+                 ScriptPlace(*this, frame, line) + ")");
+}
+
+bool TLcfgBaseScripter::StepLine(TLcfgScriptData*& frame, int32_t& line) {
   TScriptContext& game = Context();
   TLcfMessageWindow& window = game.Message;
   if (BattleEscapeCheck) {
     BattleEscapeCheck = 0;
-    TLcfgScriptData* frame = Top();
-    const uint8_t* result = frame ? frame->Branch(escapeIndent_) : nullptr;
+    TLcfgScriptData* top = Top();
+    const uint8_t* result = top ? top->Branch(escapeIndent_) : nullptr;
     constexpr uint8_t kEscaped = 1;
     if (result && *result == kEscaped) {
       Return();
@@ -243,22 +269,23 @@ bool TLcfgBaseScripter::Step() {
     if (game.System.Variable(KeyVariable) == 0) return false;
     WaitKey = 0;
   }
-  TLcfgScriptData* frame = Top();
+  frame = Top();
   if (!frame) return false;
-  const TLcfEventScriptLine* line = frame->Script.Lines(frame->LineIndex);
-  if (!line) {
+  const TLcfEventScriptLine* current = frame->Script.Lines(frame->LineIndex);
+  if (!current) {
     // A script whose lines run out without an end line ends there.
     Return();
     return true;
   }
-  const TCommandRow* row = FindCommandRow(line->Code);
+  const TCommandRow* row = FindCommandRow(current->Code);
   if (row && row->Gate != TWindowGate::None && window.Exists()) {
     // A message may follow another while the window closes, reusing it.
     const bool reusable = row->Gate == TWindowGate::Message && window.CloseState > 0 && window.WasOpen();
     if (!reusable) return false;
   }
-  ++frame->LineIndex;
-  if (row && row->Handler) row->Handler(TCommandStep{*this, game, *frame, *line});
+  line = ++frame->LineIndex;  // counted from 1
+  if (row && row->Handler) row->Handler(TCommandStep{*this, game, *frame, *current});
+  else if (!row) NoteUnknownCode(*frame, current->Code, line);
   return true;
 }
 
@@ -346,8 +373,8 @@ void TLcfgScripter::StartWaitingEvents() {
     game.System.RefreshFace();
   };
   if (game.CommonEvents) {
-    if (const TLcfEventScriptList* script = game.CommonEvents->ReadyAutoStart()) {
-      Push(0, *script);
+    if (const TLcfCommonEventItem* common = game.CommonEvents->ReadyAutoStart()) {
+      Push(0, common->Script, false, CommonEventOrigin(*common));
       pushed();
     }
   }
@@ -356,8 +383,11 @@ void TLcfgScripter::StartWaitingEvents() {
     TLcfgEventItem& event = *events.Items(i);
     if (!event.Started) continue;
     event.Started = 0;
-    if (!event.Active || !event.ActivePage()) continue;
-    Push(event.ID, event.ActivePage()->Script, event.StartedByAction != 0);
+    const TLcfEventPageItem* page = event.ActivePage();
+    if (!event.Active || !page) continue;
+    const TScriptOrigin origin = event.EventRecord() ? MapEventOrigin(game.Map, *event.EventRecord(), page->ID)
+                                                     : TScriptOrigin{};
+    Push(event.ID, page->Script, event.StartedByAction != 0, origin);
     pushed();
     break;
   }
@@ -479,7 +509,7 @@ bool TLcfgBattleScripter::StartBattlePage(const TLcfMonGroupItem& troop) {
   for (const TLcfBattleEventPageItem* page : pages) {
     if (std::find(Executed.begin(), Executed.end(), page->ID) != Executed.end()) continue;
     if (!PageConditionsHold(page->Trigger)) continue;
-    Push(0, page->Script);
+    Push(0, page->Script, false, BattleEventOrigin(troop, page->ID));
     Executed.push_back(page->ID);
     return true;
   }

@@ -18,6 +18,7 @@
 #include "data/LD_Event.h"
 #include "data/LD_MonGroup.h"
 #include "interpreter/ScriptContext.h"
+#include "interpreter/ScriptPlace.h"
 #include "world/WorldLinks.h"
 
 namespace kestel {
@@ -49,6 +50,8 @@ public:
   int32_t EventId = 0;    // the map event it belongs to; 0 for common events and detached frames
   uint8_t StartedByAction = 0;
   std::vector<uint8_t> Branches;  // one byte per indent level
+  // What the script was copied from, for the place messages name; not saved.
+  TScriptOrigin Origin;
 
   // Saved forms, derived around saving and loading.
   int32_t ScriptSize = 0;
@@ -99,10 +102,13 @@ public:
 
   bool IsRunning() const { return Stack.Count() > 0; }
   // Discards what ran and starts `script` as the only frame.
-  void StartScript(int32_t eventId, const TLcfEventScriptList& script);
+  void StartScript(int32_t eventId, const TLcfEventScriptList& script, const TScriptOrigin& origin = {});
   // A new top frame with a copy of `script`.
-  TLcfgScriptData& Push(int32_t eventId, const TLcfEventScriptList& script, bool startedByAction = false);
-  // Executes at most one line; false means the interpreter has to wait.
+  TLcfgScriptData& Push(int32_t eventId, const TLcfEventScriptList& script, bool startedByAction = false,
+                        const TScriptOrigin& origin = {});
+  // Executes at most one line; false means the interpreter has to wait. A fatal error (Error)
+  // raised meanwhile leaves with the place of its line added (ScriptPlace); the reset, the
+  // battle's end and other exceptions pass untouched.
   bool Step();
   // Ends the top frame.
   virtual void Return();
@@ -149,6 +155,11 @@ protected:
   void ReleaseFrame(TLcfgScriptData& frame);
 
 private:
+  // Step without the place: `frame` and `line` follow the line that is running (before the
+  // line is taken, the one that ran last).
+  bool StepLine(TLcfgScriptData*& frame, int32_t& line);
+  // A code without a row: warned about the first time the run meets it.
+  void NoteUnknownCode(const TLcfgScriptData& frame, int32_t code, int32_t line) const;
   // Some character's forced route has not yet run to its end once.
   bool MovementPending() const;
 

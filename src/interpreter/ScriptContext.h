@@ -25,6 +25,7 @@ class TMultiInput;
 class Random;
 class TLcfGameDatabase;
 class TLcfEventScriptList;
+class TLcfCommonEventItem;
 class TLcfgScriptData;
 class TLcfgMonster;
 class TLcfgPlayer;
@@ -34,6 +35,7 @@ class TLcfgPicture;
 class TMelvane;
 class TVeliskDraw;
 class TResourceFinder;
+class TUnknownCommands;
 
 // What the interpreter asks of the field scene.
 class TFieldSceneHooks {
@@ -79,9 +81,8 @@ public:
 class TCommonEventStarts {
 public:
   virtual ~TCommonEventStarts() = default;
-  // The script of the first common event, in list order, whose auto-start is ready; nullptr
-  // when none is.
-  virtual const TLcfEventScriptList* ReadyAutoStart() const = 0;
+  // The first common event, in list order, whose auto-start is ready; nullptr when none is.
+  virtual const TLcfCommonEventItem* ReadyAutoStart() const = 0;
 };
 
 // The scenes an event calls, as the interpreter sees them. Each call sets up the called scene;
@@ -139,7 +140,10 @@ struct TScriptContext {
   TLcfgPicture* Pictures = nullptr;
   TMelvane* Audio = nullptr;
   TVeliskDraw* Draw = nullptr;
+  // Also what names in messages are read through (the game's code page).
   const TResourceFinder* Resources = nullptr;
+  // The command codes met without a row, each warned about once; null: skipped without a word.
+  TUnknownCommands* UnknownCommands = nullptr;
 };
 
 }  // namespace kestel

@@ -259,6 +259,7 @@ void TFormLcfGameMain::WireWorld() {
   ScriptContext->Audio = &Melvane;
   ScriptContext->Draw = &Draw;
   ScriptContext->Resources = &Resources;
+  ScriptContext->UnknownCommands = &UnknownCommands;
   SaveData.Scripter.Attach(*ScriptContext);
   SaveData.BattleScripter.Attach(*ScriptContext);
   ScriptContext->Battle = dynamic_cast<TLcfBattleScene*>(ownScenes_[sidBattle].get());

@@ -34,6 +34,7 @@
 #include "shell/LS_Base.h"
 #include "shell/SceneCalls.h"
 #include "interpreter/ScriptContext.h"
+#include "interpreter/UnknownCommands.h"
 
 namespace kestel {
 
@@ -120,6 +121,9 @@ public:
   std::unique_ptr<TLcfMessageWindow> MessageWindow;
   // What the interpreters work on; made with the message window.
   std::unique_ptr<TScriptContext> ScriptContext;
+  // The command codes the run met without knowing them; kept over soft resets, so each is
+  // warned about once a run.
+  TUnknownCommands UnknownCommands;
   // The scenes the interpreters' scene-call commands open; made with the scenes.
   std::unique_ptr<TLcfSceneCalls> SceneCalls;
   // The menu's teleport and escape skills; made with the scenes.

@@ -45,7 +45,7 @@ void TLcfgCommonEvent::ParallelStep(TLcfgCommonEventItem& item) {
   if (record->Trigger != uint8_t(TCommonTrigger::Parallel) || !SwitchHolds(*record)) return;
   TLcfgRegularScripter& scripter = item.Scripter;
   scripter.Attach(*ScriptContext);
-  if (!scripter.IsRunning()) scripter.StartScript(0, record->Script);
+  if (!scripter.IsRunning()) scripter.StartScript(0, record->Script, CommonEventOrigin(*record));
   scripter.RunParallelFrame();
 }
 
@@ -61,9 +61,9 @@ bool TLcfgCommonEvent::AutoStartReady(const TLcfgCommonEventItem& item) const {
          record->Script.Count() > 1;
 }
 
-const TLcfEventScriptList* TLcfgCommonEvent::ReadyAutoStart() const {
+const TLcfCommonEventItem* TLcfgCommonEvent::ReadyAutoStart() const {
   for (int i = 0; i < Count(); ++i)
-    if (AutoStartReady(*Items(i))) return &Record(*Items(i))->Script;
+    if (AutoStartReady(*Items(i))) return Record(*Items(i));
   return nullptr;
 }
 

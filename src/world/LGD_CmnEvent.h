@@ -41,7 +41,7 @@ public:
   void ParallelStep(TLcfgCommonEventItem& item);
   void ParallelStepAll();
   bool AutoStartReady(const TLcfgCommonEventItem& item) const;
-  const TLcfEventScriptList* ReadyAutoStart() const override;
+  const TLcfCommonEventItem* ReadyAutoStart() const override;
   bool AnyAutoStartReady() const { return ReadyAutoStart() != nullptr; }
 
 private:

@@ -255,7 +255,9 @@ void TLcfgEventItem::Update() {
   if (!Active || !page_) return;
   if (Trigger() == ptParallel && Map().ScriptContext) {
     ParallelScripter.Attach(*Map().ScriptContext);
-    if (!ParallelScripter.IsRunning()) ParallelScripter.StartScript(ID, page_->Script);
+    if (!ParallelScripter.IsRunning())
+      ParallelScripter.StartScript(ID, page_->Script,
+                                   record_ ? MapEventOrigin(Map(), *record_, page_->ID) : TScriptOrigin{});
     ParallelScripter.RunParallelFrame();
   }
   TLcfgCharacter::Update();

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "data/LD_CmnEvent.h"
 #include "interpreter/EventCode.h"
 #include "interpreter/LGD_Scripter.h"
 #include "kit/MultiInput.h"
@@ -53,8 +54,8 @@ struct TestField : TFieldSceneHooks {
 };
 
 struct TestCommonEvents : TCommonEventStarts {
-  const TLcfEventScriptList* ReadyAutoStart() const override { return ready; }
-  const TLcfEventScriptList* ready = nullptr;
+  const TLcfCommonEventItem* ReadyAutoStart() const override { return ready; }
+  const TLcfCommonEventItem* ready = nullptr;
 };
 
 inline TLcfEventScriptLine Line(EventCode code, int indent = 0, std::vector<int32_t> params = {},

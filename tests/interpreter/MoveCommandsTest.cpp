@@ -211,7 +211,7 @@ TEST(MoveCommandsTest, VehicleAndEventCommandsTakeVariablesAndIgnoreOtherVehicle
     w.Run({Line(SetEventLocation, 0, {9, 0, 1, 1})});
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Invalid Event Name");
+    EXPECT_EQ(e.Message(), "Invalid Event Name");
   }
 }
 

@@ -203,7 +203,8 @@ TEST_F(ScripterTest, TheMapInterpreterTakesAutoStartsAndStartedEventsAndTurnsThe
   Event(2).StartedByAction = 1;
   Event(2).Start();  // faces the player
   EXPECT_EQ(Event(2).Facing, dLeft);
-  const TLcfEventScriptList common = Script({Line(Wait, 0, {1})});
+  TLcfCommonEventItem common;
+  common.Script = Script({Line(Wait, 0, {1})});
   commons.ready = &common;
   system.FaceName = "Someone";
 

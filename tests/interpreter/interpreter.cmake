@@ -6,4 +6,5 @@ kestel_test(test_interpreter interpreter
           ${CMAKE_CURRENT_LIST_DIR}/BattleCommandsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/MoveCommandsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ScreenCommandsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ScriptPlaceTest.cpp
   DEPS kestel_engine kestel_ffmpeg)

@@ -55,7 +55,7 @@ std::vector<TReplayRow> ParseReplayRows(const std::string& text, const std::stri
       pos = end;
     }
     if (fields.empty()) continue;
-    if (fields.size() < 5) fail("expected GAME INPUT SEED FRAME HASH [AUDIO]");
+    if (fields.size() < 5) fail("expected GAME INPUT SEED FRAME HASH [AUDIO | fatal: MESSAGE]");
     TReplayRow row;
     row.line = lineNo;
     row.game = fields[0];
@@ -72,10 +72,17 @@ std::vector<TReplayRow> ParseReplayRows(const std::string& text, const std::stri
     if (fields[4] != "-" && !IsHash(fields[4])) fail("hash must be 16 hex digits or '-', got '" + fields[4] + "'");
     row.hash = fields[4] == "-" ? "" : fields[4];
     row.hashColumn = hashColumn;
-    const size_t audioStart = line.find_first_not_of(" \t\r", pos);
-    if (audioStart != std::string::npos) {
-      row.audio = line.substr(audioStart);
-      row.audio.erase(row.audio.find_last_not_of(" \t\r") + 1);
+    const size_t checkStart = line.find_first_not_of(" \t\r", pos);
+    if (checkStart != std::string::npos) {
+      std::string check = line.substr(checkStart);
+      check.erase(check.find_last_not_of(" \t\r") + 1);
+      static const std::string kFatal = "fatal:";
+      if (check.rfind(kFatal, 0) == 0) {
+        row.fatal = check.substr(std::min(check.find_first_not_of(" \t", kFatal.size()), check.size()));
+        if (row.fatal.empty()) fail("'fatal:' without the message it expects");
+      } else {
+        row.audio = check;
+      }
     }
     rows.push_back(row);
   }

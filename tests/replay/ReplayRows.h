@@ -9,7 +9,7 @@
 
 namespace kestel::testing {
 
-// GAME INPUT SEED FRAME HASH [AUDIO...]
+// GAME INPUT SEED FRAME HASH [AUDIO... | fatal: MESSAGE...]
 struct TReplayRow {
   int line = 0;               // 1-based line in the rows file
   std::string game;           // folder, relative to the build tree unless absolute
@@ -18,6 +18,9 @@ struct TReplayRow {
   int64_t frame = 0;          // the picture is the screen after this frame
   std::string hash;           // 16 hex digits, empty for "-" (not yet known)
   std::string audio;          // pattern a line of the audio log matches by this frame; may be empty
+  // Pattern of the fatal error's message that ends the run in the frame after this one (exit
+  // status 1); empty when the run ends normally.
+  std::string fatal;
   size_t hashColumn = 0;      // where the hash field starts in its line, for the rewrite
 
   // "<input stem or idle>-s<seed>-f<frame>", the picture's file name without ".png".

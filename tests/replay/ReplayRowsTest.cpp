@@ -14,11 +14,12 @@ const char* const kRows =
     "\n"
     "games/demo  walk.txt   7  300  -  MelvanePlaySoundEx */Buzzer.wav 100 100 50\n"
     "games/demo  walk.txt   7  120  fedcba9876543210\n"
-    "games/demo  walk.txt   7  400  -\n";
+    "games/demo  walk.txt   7  400  -\n"
+    "games/errors  -  1  90  -  fatal: Invalid Item (Map0001 \"Hall\", event 1, page 1, line *)  \n";
 
 TEST(ReplayRows, ParsesGroupsAndRewritesInPlace) {
   const std::vector<TReplayRow> rows = ParseReplayRows(kRows, "rows.txt");
-  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0].line, 2);
   EXPECT_EQ(rows[0].input, "");
   EXPECT_EQ(rows[0].hash, "0123456789abcdef");
@@ -29,13 +30,16 @@ TEST(ReplayRows, ParsesGroupsAndRewritesInPlace) {
   EXPECT_EQ(rows[1].audio, "MelvanePlaySoundEx */Buzzer.wav 100 100 50");
   EXPECT_EQ(rows[1].PictureName(), "walk-s7-f300");
   EXPECT_EQ(rows[1].GameName(), "demo");
+  EXPECT_EQ(rows[1].fatal, "");
+  EXPECT_EQ(rows[4].audio, "");
+  EXPECT_EQ(rows[4].fatal, "Invalid Item (Map0001 \"Hall\", event 1, page 1, line *)");
 
   // One run per game, input and seed, to its last frame; audio rows read the log up to their mark.
   const std::vector<TReplayRun> runs = GroupReplayRuns(rows);
-  ASSERT_EQ(runs.size(), 2u);
+  ASSERT_EQ(runs.size(), 3u);
   std::vector<std::pair<std::string, size_t>> seen;
   for (const TReplayRun& r : runs) seen.push_back({r.name + "@" + std::to_string(r.lastFrame), r.rows.size()});
-  const std::vector<std::pair<std::string, size_t>> expected = {{"demo-idle-s1@50", 1}, {"demo-walk-s7@400", 3}};
+  const std::vector<std::pair<std::string, size_t>> expected = {{"demo-idle-s1@50", 1}, {"demo-walk-s7@400", 3}, {"errors-idle-s1@90", 1}};
   EXPECT_EQ(seen, expected);
 
   const std::string rewritten = RewriteReplayHashes(
@@ -46,7 +50,8 @@ TEST(ReplayRows, ParsesGroupsAndRewritesInPlace) {
             "\n"
             "games/demo  walk.txt   7  300  1111111111111111  MelvanePlaySoundEx */Buzzer.wav 100 100 50\n"
             "games/demo  walk.txt   7  120  fedcba9876543210\n"
-            "games/demo  walk.txt   7  400  3333333333333333\n");
+            "games/demo  walk.txt   7  400  3333333333333333\n"
+            "games/errors  -  1  90  -  fatal: Invalid Item (Map0001 \"Hall\", event 1, page 1, line *)  \n");
 }
 
 TEST(ReplayRows, MalformedRowsNameTheLine) {
@@ -54,7 +59,8 @@ TEST(ReplayRows, MalformedRowsNameTheLine) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"games/demo - 1 50\n", "rows.txt:1: expected GAME INPUT SEED FRAME HASH [AUDIO]"},
+      {"games/demo - 1 50\n", "rows.txt:1: expected GAME INPUT SEED FRAME HASH [AUDIO | fatal: MESSAGE]"},
+      {"games/demo - 1 50 - fatal:  \n", "rows.txt:1: 'fatal:' without the message it expects"},
       {"\ngames/demo - x 50 -\n", "rows.txt:2: bad seed 'x'"},
       {"games/demo - 1 -5 -\n", "rows.txt:1: bad frame '-5'"},
       {"games/demo - 1 5 0123\n", "rows.txt:1: hash must be 16 hex digits or '-', got '0123'"},

@@ -1,12 +1,13 @@
 // Replays: every row of tests/replay/rows.txt and playthrough.txt runs the real kestel headless
 // with scripted input and a seed, and compares the screen after a frame with the hash the row expects (and, where a
-// row says so, the audio log). KESTEL_REPLAY_UPDATE=1 (scripts/update-replay.sh) writes the
+// row says so, the audio log, or the fatal error that ends the run with its message and status 1). KESTEL_REPLAY_UPDATE=1 (scripts/update-replay.sh) writes the
 // hashes and pictures instead; the pictures in tests/replay/pictures/ are what the hashes mean.
 #include <gtest/gtest.h>
 
 #include <fnmatch.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,13 +54,15 @@ std::string CommandLineWords(const std::string& inputText) {
 // overrides from the caller's environment. Returns the exit status; output goes to kestel.log.
 int RunProgram(const TReplayRun& run, const std::string& dir) {
   const TReplayRow& first = run.rows.front();
+  // A run that ends in a fatal error is given the frame after its last picture to fail in.
+  const bool fatal = std::any_of(run.rows.begin(), run.rows.end(), [](const TReplayRow& r) { return !r.fatal.empty(); });
   CopyGame(GameFolder(first), dir);
   fs::create_directories(dir + "home/.config");
   std::string cmd = "env -u KESTEL_RUNTIME_PACKAGE_PATH -u KESTEL_FONT_TAVRIN -u KESTEL_FONT_SARDEL"
                     " -u XDG_CONFIG_HOME HOME=" + ShellQuote(dir + "home") + " KESTEL_NO_DIALOGS=1"
                     " timeout 300 " + ShellQuote(KESTEL_BINARY_DIR "/bin/kestel") +
                     " --headless --game " + ShellQuote(dir + "game") +
-                    " --frames " + std::to_string(run.lastFrame + 1) + " --seed " + std::to_string(first.seed) +
+                    " --frames " + std::to_string(run.lastFrame + (fatal ? 2 : 1)) + " --seed " + std::to_string(first.seed) +
                     " --audio-log " + ShellQuote(dir + "audio.log");
   if (!first.input.empty()) {
     const std::string input = InputFile(first);
@@ -133,10 +136,25 @@ void CheckRowsFile(const std::string& rowsFile) {
     const std::string dir = TestOutputDir("replay/" + run.name);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const int status = RunProgram(run, dir);
-    if (status != 0) {
-      ADD_FAILURE() << "kestel ended with status " << status << ": " << ReadText(dir + "kestel.log");
+    // A fatal row ends its run: the error comes in the frame after the row's picture.
+    const TReplayRow* fatal = nullptr;
+    for (const TReplayRow& row : run.rows)
+      if (!row.fatal.empty()) fatal = &row;
+    if (fatal && fatal->frame != run.lastFrame) {
+      ADD_FAILURE() << rowsFile << ":" << fatal->line << ": a fatal row must be the last frame of its run";
       continue;
+    }
+    const int status = RunProgram(run, dir);
+    const std::string log = ReadText(dir + "kestel.log");
+    if (status != (fatal ? 1 : 0)) {
+      ADD_FAILURE() << "kestel ended with status " << status << (fatal ? ", the row expects 1: " : ": ") << log;
+      continue;
+    }
+    // The message box's text, as the platform prints it on stderr.
+    if (fatal) {
+      EXPECT_TRUE(LogHasLine(log, "kestel: " + fatal->fatal))
+          << rowsFile << ":" << fatal->line << ": no line of " << dir << "kestel.log matches 'kestel: " << fatal->fatal
+          << "':\n" << log;
     }
     const std::string audioLog = ReadText(dir + "audio.log");
     for (const TReplayRow& row : run.rows) {

@@ -6,4 +6,4 @@ kestel_test(test_replay replay
           ${CMAKE_CURRENT_LIST_DIR}/ReplayRowsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PlaythroughSaveTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/CopyGameTest.cpp
   DEPS kestel_kit kestel_data_json)
-add_dependencies(test_replay kestel kestel-data demo_game game_pictures)
+add_dependencies(test_replay kestel kestel-data demo_game game_pictures game_errors)

@@ -61,10 +61,13 @@ TEST(ScriptCommand, PrintsAMapsPagesByNameWithNestingStringsAndRoutes) {
            Line(ConditionalBranch, 0, {0, 3, 0}),
            Line(ControlSwitches, 1, {0, 5, 0, 1}),
            Line(SetMoveRoute, 1, RouteParams({10005, 8, 0, 1}, moves)),
+           Line(BlockEnd, 1, {}),  // the editor ends every indented block with an empty line
            Line(ElseBranch, 0, {}),
            Line(Shop, 1, {0, 1, 0, 0, 4, 6}),
+           Line(BlockEnd, 1, {}),
            Line(BranchEnd, 0, {}),
            Line(ConditionalBranch, 0, {42, 10005, 2}),  // a condition kind the player does not test
+           Line(BlockEnd, 1, {}),
            Line(BranchEnd, 0, {}),
            TLcfEventScriptLine{31337, 0, "x", {1, -2}},
            Line(EndOfScript, 0, {}),
@@ -84,10 +87,13 @@ TEST(ScriptCommand, PrintsAMapsPagesByNameWithNestingStringsAndRoutes) {
             "      ControlSwitches scope=0 first=5 last=0 operation=1\n"
             "      SetMoveRoute character=10005 frequency=8 repeat=0 skippable=1 route=[MoveUp MoveUp "
             "SwitchOn(switch=3) PlaySound(\"Door\" volume=100 tempo=100 balance=50)]\n"
+            "      BlockEnd\n"
             "    ElseBranch\n"
             "      Shop shopType=0 messageStyle=1 p2=0 p3=0 goods=4,6\n"
+            "      BlockEnd\n"
             "    BranchEnd\n"
             "    ConditionalBranch kind=42 subject=10005 option=2  # not run yet\n"
+            "      BlockEnd\n"
             "    BranchEnd\n"
             "    Unknown(31337) \"x\" 1 -2\n"
             "    EndOfScript\n"
