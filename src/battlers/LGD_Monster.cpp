@@ -252,10 +252,30 @@ void TLcfgMonster::Clear() {
   Graphic.ClearAnimation();
 }
 
+namespace {
+
+// The troops a database holds, for the message about one it lacks: "troops 1–6", or the
+// count and the lowest and highest number when there are gaps.
+std::string TroopsHeld(const TLcfMonGroup& troops) {
+  if (troops.Count() == 0) return "the database has no troops";
+  const int32_t low = troops.Items(0)->ID;  // the list is sorted by ID
+  const int32_t high = troops.Items(troops.Count() - 1)->ID;
+  const std::string range = std::to_string(low) + "\u2013" + std::to_string(high);
+  if (high - low + 1 == troops.Count()) return "the database has troops " + range;
+  return "the database has " + std::to_string(troops.Count()) + " troops within " + range;
+}
+
+}  // namespace
+
 void TLcfgMonster::SetupTroop(int troopId) {
   Clear();
   TroopId = troopId;
-  const TLcfMonGroupItem& troop = Database().MonGroups.Get(troopId);
+  const TLcfMonGroup& troops = Database().MonGroups;
+  if (!troops.Find(troopId)) {
+    throw Error(std::string(troops.InvalidMessage()) + ": troop " + std::to_string(troopId) +
+                ": " + TroopsHeld(troops));
+  }
+  const TLcfMonGroupItem& troop = troops.Get(troopId);
   for (int i = 0; i < troop.Members.Count(); ++i) {
     const TLcfMonGroupMonsterItem& member = *troop.Members.Items(i);
     auto monster = std::make_unique<TLcfgMonsterItem>(world_, *this);

@@ -5,6 +5,13 @@
 
 namespace kestel {
 
+namespace {
+
+// Running out of bytes: the file ends early, or a length in it was damaged.
+constexpr const char* kCutShort = "file is cut short or damaged";
+
+}  // namespace
+
 EStreamRead::EStreamRead() : Error("Stream read error") {}
 
 EStreamRead::EStreamRead(size_t offset, const std::string& problem)
@@ -18,8 +25,8 @@ void TByteReader::FailAt(size_t offset, const std::string& problem) const {
 }
 
 void TByteReader::Short(size_t n, const char* what) const {
-  Fail(std::string(what) + " needs " + std::to_string(n) + " bytes, " +
-       std::to_string(size_ - pos_) + " remain");
+  Fail(std::string(kCutShort) + " (" + what + " needs " + std::to_string(n) + " bytes, " +
+       std::to_string(size_ - pos_) + " remain)");
 }
 
 void TByteReader::Seek(size_t position) {
@@ -30,7 +37,7 @@ void TByteReader::Seek(size_t position) {
 uint32_t TByteReader::ReadCompressedSlow() {
   uint32_t value = 0;
   for (;;) {
-    if (pos_ >= size_) Fail("integer runs past the end");
+    if (pos_ >= size_) Fail(std::string(kCutShort) + " (integer runs past the end)");
     uint8_t b = data_[pos_++];
     value = (value << 7) | (b & 0x7Fu);
     if (!(b & 0x80)) return value;

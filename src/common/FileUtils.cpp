@@ -20,13 +20,19 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   // Sized once from the file's length (a map unit of large layers is megabytes), read on to the
   // real end in case the file grew meanwhile.
   struct stat st {};
-  if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  const bool known = ::fstat(::fileno(f), &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {  // opens, but every read fails
+    std::fclose(f);
+    throw FileError(path, "read error: this is a folder, not a file");
+  }
+  if (known && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   uint8_t buf[65536];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
   const bool failed = std::ferror(f);
+  const int cause = errno;
   std::fclose(f);
-  if (failed) throw FileError(path, "read error");
+  if (failed) throw FileError(path, std::string("read error: ") + std::strerror(cause));
   return bytes;
 }
 

@@ -69,7 +69,8 @@ void TLcfGameDatabase::LoadDatabase(const std::string& gameFolder) {
 }
 
 void TLcfGameDatabase::LoadFromStream(TByteReader& stream) {
-  ReadSignature(stream, build::kDatabaseSignature, "KESTEL_DATABASE_SIGNATURE");
+  ReadSignature(stream, build::kDatabaseSignature, "KESTEL_DATABASE_SIGNATURE",
+                "not a game database");
   KeptChunks.clear();
   while (!stream.AtEnd()) {
     uint32_t chunk = stream.ReadCompressed();

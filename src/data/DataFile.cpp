@@ -26,16 +26,35 @@ std::string Shown(const std::string& bytes) {
   return bytes.size() > 40 ? out + "..." : out;
 }
 
+// Another editor's signature is a short name in printable ASCII; anything else at the start
+// of the file is not a signature at all.
+constexpr size_t kMinSignature = 4;
+constexpr size_t kMaxSignature = 32;
+
+bool PlausibleLength(size_t length, const char* ours) {
+  return (length >= kMinSignature && length <= kMaxSignature) || length == std::strlen(ours);
+}
+
+bool AllPrintable(const std::string& s) {
+  for (char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x7F) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-void ReadSignature(TByteReader& stream, const char* signature, const char* setting) {
-  std::string s;
-  try {
-    stream.ReadString(s);
-  } catch (const EStreamRead&) {
-    throw EStreamRead();
-  }
+void ReadSignature(TByteReader& stream, const char* signature, const char* setting,
+                   const char* kind) {
+  // A file cut short in its signature says so (the reader's own error); one that starts with
+  // no short printable name is some other file, or damaged, whatever this build expects.
+  const size_t length = stream.ReadCompressed();
+  const std::string notOurs = kind ? std::string(kind) + ", or damaged" : std::string();
+  if (kind && !PlausibleLength(length, signature)) throw EStreamRead(notOurs);
+  const std::string s(reinterpret_cast<const char*>(stream.Take(length)), length);
   if (s == signature) return;
+  if (kind && !AllPrintable(s)) throw EStreamRead(notOurs);
   if (!setting) throw EStreamRead();
   throw EStreamRead("the file's signature is \"" + Shown(s) + "\", this build expects \"" +
                     signature + "\" (build setting " + setting +

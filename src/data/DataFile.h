@@ -18,8 +18,11 @@ std::string GameFilePath(const std::string& gameFolder, const std::string& name)
 // Reads the length-prefixed signature and raises EStreamRead ("Stream read error") when it
 // differs. With `setting`, the build setting that chose `signature`, the message goes on to say
 // what the file holds and what this build expects: the first error anyone meets whose games
-// come from another editor version.
-void ReadSignature(TByteReader& stream, const char* signature, const char* setting = nullptr);
+// come from another editor version. With `kind` ("not a map file"), a start that is no
+// signature at all (not a short printable name) is "<kind>, or damaged" instead, so a damaged
+// or foreign file is not blamed on the build.
+void ReadSignature(TByteReader& stream, const char* signature, const char* setting = nullptr,
+                   const char* kind = nullptr);
 void WriteSignature(TByteWriter& stream, const char* signature);
 
 // Reads `path` whole and runs `parse` over it; a read error or another data error raised while

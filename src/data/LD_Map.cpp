@@ -67,7 +67,8 @@ std::vector<std::string> TLcfBaseMapUnit::FilesIn(const std::string& gameFolder)
 
 void TLcfBaseMapUnit::LoadFile(TByteReader& stream) {
   Clear();
-  ReadSignature(stream, build::kMapUnitSignature, "KESTEL_MAPUNIT_SIGNATURE");
+  ReadSignature(stream, build::kMapUnitSignature, "KESTEL_MAPUNIT_SIGNATURE",
+                "not a map file");
   LoadFromStream(stream);
 }
 

@@ -60,7 +60,8 @@ void TLcfMapIndex::LoadMapTree(const std::string& gameFolder) {
 }
 
 void TLcfMapIndex::LoadFile(TByteReader& stream) {
-  ReadSignature(stream, build::kMapTreeSignature, "KESTEL_MAPTREE_SIGNATURE");
+  ReadSignature(stream, build::kMapTreeSignature, "KESTEL_MAPTREE_SIGNATURE",
+                "not a map tree file");
   LoadFromStream(stream);
   TreeOrder.clear();
   uint32_t n = stream.ReadCount(1, "tree order");

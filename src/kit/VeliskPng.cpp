@@ -19,8 +19,10 @@ constexpr size_t kIdatChunkSize = 65536;
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic("Invalid PNG Image"); }
 [[noreturn]] void Unsupported() { throw EInvalidGraphic("Unsupported PNG Image"); }
-// Data that ends inside a chunk.
-[[noreturn]] void ShortFile(size_t, const std::string&) { throw EInvalidGraphic("Stream read error"); }
+// Data that ends inside a chunk: the reader's "Stream read error" with the byte and the problem.
+[[noreturn]] void ShortFile(size_t offset, const std::string& problem) {
+  throw EInvalidGraphic(EStreamRead(offset, problem).Message());
+}
 
 int Paeth(int a, int b, int c) {
   const int p = a + b - c;

@@ -210,5 +210,24 @@ TEST_F(MonsterTest, DrawOrderByDepthThenHigherIndexFirst) {
   EXPECT_EQ(monsters.DrawOrder().size(), 2u) << "the dead are not shown unless collapsing";
 }
 
+// A troop the database lacks keeps the game's message and says which troops there are.
+TEST_F(MonsterTest, MissingTroopNamesTheTroopsThereAre) {
+  auto message = [&](int troopId) {
+    try {
+      monsters.SetupTroop(troopId);
+    } catch (const Error& e) {
+      return e.Message();
+    }
+    return std::string("(no error)");
+  };
+  for (int id : {2, 3}) world.db.MonGroups.FindOrCreate(id);
+  EXPECT_EQ(message(99), "Invalid Monsters Group: troop 99: the database has troops 1\u20133");
+  EXPECT_EQ(message(0), "Invalid Monsters Group: troop 0: the database has troops 1\u20133");
+  world.db.MonGroups.Remove(2);
+  EXPECT_EQ(message(-4), "Invalid Monsters Group: troop -4: the database has 2 troops within 1\u20133");
+  world.db.MonGroups.Clear();
+  EXPECT_EQ(message(1), "Invalid Monsters Group: troop 1: the database has no troops");
+}
+
 }  // namespace
 }  // namespace kestel

@@ -49,9 +49,11 @@ TEST(ByteReader, ErrorNamesTheByteWithinTheWholeFile) {
     const char* message;
   } cases[] = {
       {"value across the end", [](TByteReader& r) { r.ReadBE32(); },
-       "Stream read error at byte 3: integer needs 4 bytes, 2 remain"},
-      {"block", [](TByteReader& r) { r.Take(3); }, "Stream read error at byte 3: block needs 3 bytes, 2 remain"},
-      {"skip", [](TByteReader& r) { r.Skip(5); }, "Stream read error at byte 3: skip needs 5 bytes, 2 remain"},
+       "Stream read error at byte 3: file is cut short or damaged (integer needs 4 bytes, 2 remain)"},
+      {"block", [](TByteReader& r) { r.Take(3); },
+       "Stream read error at byte 3: file is cut short or damaged (block needs 3 bytes, 2 remain)"},
+      {"skip", [](TByteReader& r) { r.Skip(5); },
+       "Stream read error at byte 3: file is cut short or damaged (skip needs 5 bytes, 2 remain)"},
       {"seek", [](TByteReader& r) { r.Seek(4); }, "Stream read error at byte 3: seek past the end"},
   };
   for (const auto& c : cases) {
@@ -65,6 +67,19 @@ TEST(ByteReader, ErrorNamesTheByteWithinTheWholeFile) {
     } catch (const EStreamRead& e) {
       EXPECT_EQ(e.Message(), c.message) << c.name;
     }
+  }
+}
+
+TEST(ByteReader, CompressedIntegerCutShortNamesTheByte) {
+  const Bytes bytes = {0x05, 0x81};  // the second integer's continuation never comes
+  TByteReader r(bytes);
+  r.ReadCompressed();
+  try {
+    r.ReadCompressed();
+    FAIL() << "read past the end";
+  } catch (const EStreamRead& e) {
+    EXPECT_EQ(e.Message(),
+              "Stream read error at byte 2: file is cut short or damaged (integer runs past the end)");
   }
 }
 

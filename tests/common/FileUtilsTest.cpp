@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Error.h"
+#include "support/TempDir.h"
+
 namespace kestel {
 namespace {
 
@@ -35,6 +38,19 @@ TEST(FileUtils, NamesMatchWithoutCaseInEveryCasedScript) {
   EXPECT_EQ(FoldCase(U'Ÿ'), U'ÿ');
   EXPECT_EQ(FoldCase(U'×'), U'×');
   EXPECT_EQ(FoldCase(U'ß'), U'ß');
+}
+
+TEST(FileUtils, ReadingAFolderSaysItIsOne) {
+  testing::TempDir dir;
+  dir.Write("Title/Title.png", "x");
+  try {
+    ReadFileBytes(dir.File("Title"));
+    FAIL() << "a folder read as a file";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.Message(), "read error: this is a folder, not a file");
+    EXPECT_EQ(e.Path(), dir.File("Title"));
+  }
+  EXPECT_EQ(ReadFileBytes(dir.File("Title/Title.png")), std::vector<uint8_t>{'x'});
 }
 
 }  // namespace

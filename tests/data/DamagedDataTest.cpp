@@ -133,5 +133,70 @@ INSTANTIATE_TEST_SUITE_P(DemoFiles, DamagedGame, ::testing::ValuesIn(kFiles),
                            return name;
                          });
 
+// What a player reads for a file that is not a game file at all, cut short, or a folder: the
+// file, then the problem, and the build setting only for another editor's signature.
+TEST(DamagedHeader, MessageSaysWhatIsWrongWithTheFile) {
+  const std::string demo = testing::DemoGameFolder();
+  auto noise = [](size_t size) {  // starts with a length no signature has
+    Random rng(7);
+    std::vector<uint8_t> bytes(size);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng.Next(256));
+    bytes[0] = 0xC3;
+    return bytes;
+  };
+  auto cut = [&](const char* name, size_t size) {
+    std::vector<uint8_t> bytes = ReadFileBytes(demo + "/" + name);
+    bytes.resize(std::min(size, bytes.size()));
+    return bytes;
+  };
+  const std::string other = "OtherEditor";
+  std::vector<uint8_t> otherSignature = {static_cast<uint8_t>(other.size())};
+  otherSignature.insert(otherSignature.end(), other.begin(), other.end());
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> parts;  // each somewhere in the error output
+  };
+  const Case cases[] = {
+      {"KESTEL.ldb", noise(2000), {"KESTEL.ldb: Stream read error: not a game database, or damaged"}},
+      {"KESTEL.ldb", otherSignature,
+       {"KESTEL.ldb: Stream read error: the file's signature is \"OtherEditor\"",
+        "(build setting KESTEL_DATABASE_SIGNATURE"}},
+      {"KESTEL.ldb", {}, {"KESTEL.ldb: Stream read error at byte 0: file is cut short or damaged"}},
+      {"KESTEL.ldb", cut("KESTEL.ldb", 985),
+       {"KESTEL.ldb: Stream read error at byte ", ": file is cut short or damaged ("}},
+      {"Map0001.lmu", noise(500), {"Map0001.lmu: Stream read error: not a map file, or damaged"}},
+      {"KESTEL.lmt", noise(500), {"KESTEL.lmt: Stream read error: not a map tree file, or damaged"}},
+      {"Title/Title.png", cut("Title/Title.png", 985),
+       {"Title.png: Stream read error at byte ", ": file is cut short or damaged ("}},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    const std::string game = testing::CopyGame(demo, dir.Path());
+    WriteFileAtomic(game + "/" + c.name, c.bytes);
+    dir.Write("input.txt", kInput);
+    const testing::TProgramEnd end = testing::RunKestel(
+        game, "--seed 1 --frames " + std::to_string(kFrames) + " --input " +
+                  testing::ShellQuote(dir.File("input.txt")),
+        dir.Path(), kTimeLimit);
+    EXPECT_EQ(end.Status, 1) << c.name << ": " << testing::Describe(end);
+    for (const std::string& part : c.parts)
+      EXPECT_NE(end.Errors.find(part), std::string::npos) << c.name << ": " << end.Errors;
+    if (c.parts.size() == 1) {  // not blamed on the build
+      EXPECT_EQ(end.Errors.find("build setting"), std::string::npos) << c.name << ": " << end.Errors;
+    }
+  }
+
+  // A folder where the database should be.
+  testing::TempDir dir;
+  const std::string game = testing::CopyGame(demo, dir.Path());
+  fs::remove(game + "/KESTEL.ldb");
+  fs::create_directory(game + "/KESTEL.ldb");
+  const testing::TProgramEnd end = testing::RunKestel(game, "--frames 10", dir.Path(), kTimeLimit);
+  EXPECT_EQ(end.Status, 1) << testing::Describe(end);
+  EXPECT_NE(end.Errors.find("KESTEL.ldb: read error: this is a folder, not a file"), std::string::npos)
+      << end.Errors;
+}
+
 }  // namespace
 }  // namespace kestel

@@ -7,6 +7,7 @@
 #include "BuildConfig.h"
 #include "DataFixtures.h"
 #include "data/DataBaseObj.h"
+#include "data/DataFile.h"
 
 namespace kestel {
 namespace {
@@ -132,13 +133,14 @@ TEST(Database, FileErrorsNameTheFile) {
     EXPECT_NE(std::string(e.what()).find("KESTEL.ldb"), std::string::npos);
   }
   wrong = TByteWriter();
-  wrong.WriteString(std::string("\x01\"ab\xff", 5));  // bytes that are no text
+  wrong.WriteString("Say \"hi\"\\");  // quotes and backslashes in a name are escaped
   folder.Write("KESTEL.ldb", wrong.Bytes());
   try {
     db.LoadDatabase(folder.Path());
     FAIL();
   } catch (const FileError& e) {
-    EXPECT_NE(e.Message().find("signature is \"\\x01\\x22ab\\xFF\""), std::string::npos) << e.Message();
+    EXPECT_NE(e.Message().find("signature is \"Say \\x22hi\\x22\\x5C\""), std::string::npos)
+        << e.Message();
   }
 
   TLcfGameDatabase good;
@@ -150,6 +152,55 @@ TEST(Database, FileErrorsNameTheFile) {
       FAIL() << cut;
     } catch (const FileError& e) {
       EXPECT_EQ(e.Message().rfind("Stream read error", 0), 0u) << e.Message();
+    }
+  }
+}
+
+// Only a start that reads as another editor's signature (a short printable name) is blamed on
+// the build setting; random bytes, or a name that is no text, are a foreign or damaged file.
+TEST(Database, SignatureBlamesTheBuildOnlyForAnotherName) {
+  const std::string ours = build::kDatabaseSignature;
+  const std::string setting = "(build setting KESTEL_DATABASE_SIGNATURE";
+  const std::string notOurs = "Stream read error: not a game database, or damaged";
+  const std::string cutShort = "file is cut short or damaged";
+  auto named = [](const std::string& name) {
+    TByteWriter w;
+    w.WriteString(name);
+    return w.Take();
+  };
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::string message;  // the start of the message, or with `setting`, a part of it
+  };
+  const Case cases[] = {
+      {"ours", named(ours), ""},
+      {"another name as long as ours", named(std::string(ours.size(), 'Q')), setting},
+      {"a short other name", named("Lcf4"), setting},
+      {"a long other name", named(std::string(32, 'x')), setting},
+      {"too long a name", named(std::string(33, 'x')), notOurs},
+      {"too short a name", named("ab"), notOurs},
+      {"no name", named(""), notOurs},
+      {"a control byte", named("Kestel\x01" "DBase"), notOurs},
+      {"a byte above ASCII", named("Kestel\xC3\xA9" "Base"), notOurs},
+      {"random bytes", Bytes{0xC3, 0x9F, 0x00, 0x12, 0xFE, 0x7A, 0x33, 0x01}, notOurs},
+      {"a huge length", Bytes{0x8F, 0xFF, 0xFF, 0x7F, 'a'}, notOurs},
+      {"empty", Bytes{}, "Stream read error at byte 0: " + cutShort},
+      {"a length longer than the file", Bytes{0x0B, 'K', 'e', 's'},
+       "Stream read error at byte 1: " + cutShort},
+  };
+  for (const Case& c : cases) {
+    TByteReader r(c.bytes);
+    try {
+      ReadSignature(r, build::kDatabaseSignature, "KESTEL_DATABASE_SIGNATURE",
+                    "not a game database");
+      EXPECT_EQ(c.message, "") << c.name << " was taken for ours";
+    } catch (const EStreamRead& e) {
+      if (c.message == setting)
+        EXPECT_NE(e.Message().find(setting), std::string::npos) << c.name << ": " << e.Message();
+      else
+        EXPECT_EQ(e.Message().rfind(c.message, 0), 0u) << c.name << ": " << e.Message();
+      EXPECT_FALSE(c.message.empty()) << c.name;
     }
   }
 }

@@ -203,10 +203,14 @@ TEST(VeliskPng, Refusals) {
        "Invalid PNG Image"},
       {"cut row continued by another chunk", cutAfterIdat(), "Invalid PNG Image"},
       {"bad zlib", withChunks({{"IHDR", Ihdr(2, 1, 8, 3)}, {"IDAT", badZlib}, {"IEND", {}}}), "Zlib Error"},
-      {"truncated", truncated, "Stream read error"},
-      {"no IEND", withChunks({{"IHDR", Ihdr(2, 1, 8, 3)}}), "Stream read error"},
+      {"truncated", truncated,
+       "Stream read error at byte 65: file is cut short or damaged (block needs 11 bytes, 7 remain)"},
+      {"no IEND", withChunks({{"IHDR", Ihdr(2, 1, 8, 3)}}),
+       "Stream read error at byte 33: file is cut short or damaged (integer needs 4 bytes, 0 remain)"},
       {"chunk longer than file", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0x7F, 0xFF, 0xFF, 0xFF,
-                                  't', 'E', 'X', 't'}, "Stream read error"},
+                                  't', 'E', 'X', 't'},
+       "Stream read error at byte 16: file is cut short or damaged (skip needs 2147483647 bytes, "
+       "0 remain)"},
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeError(c.file), c.message) << c.name;
 }
