@@ -109,13 +109,20 @@ bool TFormLcfGameMain::CheckEntry() {
     return false;
   }
   EnsureUserSettings();
-  const bool fullPackage = GameIni(GameFolder, "KESTEL.ini").ReadBool("KESTEL", "FullPackageFlag", false);
+  const TIniFile gameIni = GameIni(GameFolder, "KESTEL.ini");
+  const bool fullPackage = gameIni.ReadBool("KESTEL", "FullPackageFlag", false);
   const std::string package = Resources.PackageFolder();
   if (!fullPackage && package.empty()) {
+    // A game that brings every file says so in KESTEL.ini; an empty or garbled one is the
+    // commonest reason a complete game asks for the package.
+    const std::string flag = gameIni.ReadString("KESTEL", "FullPackageFlag", "");
+    const std::string ini = flag.empty() ? "KESTEL.ini in the game folder has no FullPackageFlag in section [KESTEL]"
+                                         : "KESTEL.ini in the game folder sets FullPackageFlag=" + flag;
     Platform.ShowMessage("Vorlen",
-                         "RunTime Package not found. Install Ressa.exe\n"
-                         "On this system the package folder is RuntimePackagePath in section "
-                         "[Vorlen] of " + UserSettingsPath() +
+                         "RunTime Package not found. Install Ressa.exe\n" + ini +
+                             " (a game that brings all its files sets FullPackageFlag=1).\n"
+                             "On this system the package folder is RuntimePackagePath in section "
+                             "[Vorlen] of " + UserSettingsPath() +
                              ", or the environment variable KESTEL_RUNTIME_PACKAGE_PATH",
                          false);
     return false;
@@ -380,7 +387,9 @@ void TFormLcfGameMain::SetUpBattleTest() {
   } catch (const std::exception&) {
     valid = false;
   }
-  if (!valid) throw Error("Invalid Monsters Group");
+  if (!valid)
+    throw Error(arg.empty() ? "Invalid Monsters Group: no troop was given (BattleTest HideTitle Window TROOP)"
+                            : "Invalid Monsters Group: the troop \"" + arg + "\" is not a number");
   SaveData.Battle = setup;
 
   TLcfgPartyInfo& party = SaveData.Party;

@@ -136,11 +136,17 @@ TEST_F(LoopFixture, BattleTestEndsTheProgramWhenTheBattleIsLeft) {
 }
 
 TEST_F(LoopFixture, BattleTestWithoutATroopNumberIsFatal) {
-  for (const char* troop : {"", "x", "4x", " 4"}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "Invalid Monsters Group: no troop was given (BattleTest HideTitle Window TROOP)"},
+      {"x", "Invalid Monsters Group: the troop \"x\" is not a number"},
+      {"4x", "Invalid Monsters Group: the troop \"4x\" is not a number"},
+      {" 4", "Invalid Monsters Group: the troop \" 4\" is not a number"},
+  };
+  for (const auto& [troop, message] : cases) {
     Start(1000, {"BattleTest", "", "", troop});
     EXPECT_EQ(Run(), 1) << troop;
     ASSERT_FALSE(platform.messages.empty());
-    EXPECT_EQ(platform.messages.back().second, "Invalid Monsters Group");
+    EXPECT_EQ(platform.messages.back().second, message);
   }
 }
 

@@ -54,6 +54,26 @@ TEST_F(StartupFixture, MissingPackageEndsBeforeAnyWindowWithTheVorlenMessage) {
   EXPECT_TRUE(FileExists(config.File("kestel/settings.ini")));
 }
 
+// An empty or garbled KESTEL.ini is the usual reason a complete game asks for the package: the
+// message says what the file holds.
+TEST_F(StartupFixture, TheMissingPackageMessageSaysWhatKestelIniHolds) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "KESTEL.ini in the game folder has no FullPackageFlag in section [KESTEL]"},
+      {"\x01\xFF garbage\n", "KESTEL.ini in the game folder has no FullPackageFlag in section [KESTEL]"},
+      {"[KESTEL]\nFullPackageFlag=0\n", "KESTEL.ini in the game folder sets FullPackageFlag=0"},
+  };
+  for (const auto& [ini, says] : cases) {
+    game.Write("KESTEL.ini", ini);
+    platform.messages.clear();
+    auto root = Root();
+    EXPECT_FALSE(root->CheckEntry());
+    ASSERT_EQ(platform.messages.size(), 1u);
+    const std::string& text = platform.messages[0].second;
+    EXPECT_EQ(text.substr(0, text.find('\n')), "RunTime Package not found. Install Ressa.exe");
+    EXPECT_NE(text.find(says), std::string::npos) << text;
+  }
+}
+
 TEST_F(StartupFixture, AFolderWithoutADatabaseSaysSoBeforeAnythingElse) {
   std::remove(game.File("KESTEL.ldb").c_str());
   game.Write("KESTEL.ini", "[KESTEL]\nFullPackageFlag=0\n");  // the package is missing too
