@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,6 +46,16 @@ inline std::string CopyGame(const std::string& from, const std::string& dir) {
       fs::copy(e.path(), to + "/" + name, fs::copy_options::recursive);
   }
   return to;
+}
+
+// Runs a shell command; returns what it wrote to stdout and sets `status` to its exit code.
+inline std::string RunCommand(const std::string& command, int& status) {
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  status = WEXITSTATUS(::pclose(pipe));
+  return out;
 }
 
 struct TProgramEnd {

@@ -18,6 +18,7 @@
 #include "data/LD_MapTree.h"
 #include "data/LD_MoveRoute.h"
 #include "interpreter/EventCode.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "world/MoveCode.h"
 
@@ -211,13 +212,7 @@ TEST(GameCheck, FindsOneFaultOfEachKindAtItsPlaceInFileOrder) {
 
 // Runs kestel-data; returns what it printed on stdout and sets `status` to its exit code.
 std::string RunTool(const std::string& args, int& status) {
-  const std::string command = std::string(KESTEL_BINARY_DIR) + "/bin/kestel-data " + args + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  status = WEXITSTATUS(::pclose(pipe));
-  return out;
+  return testing::RunCommand(std::string(KESTEL_BINARY_DIR) + "/bin/kestel-data " + args + " 2>/dev/null", status);
 }
 
 std::string GameFolder(const char* name) { return std::string(KESTEL_BINARY_DIR) + "/games/" + name; }

@@ -11,6 +11,7 @@
 #include "data/LD_Map.h"
 #include "data/LD_MoveRoute.h"
 #include "interpreter/EventCode.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "world/MoveCode.h"
 
@@ -21,13 +22,7 @@ using enum EventCode;
 
 // Runs kestel-data with `args`; returns its standard output and sets `status` to its exit code.
 std::string RunTool(const std::string& args, int& status) {
-  const std::string command = std::string(KESTEL_BINARY_DIR) + "/bin/kestel-data " + args + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  status = WEXITSTATUS(::pclose(pipe));
-  return out;
+  return testing::RunCommand(std::string(KESTEL_BINARY_DIR) + "/bin/kestel-data " + args + " 2>&1", status);
 }
 
 TLcfEventScriptLine Line(EventCode code, int indent, std::vector<int32_t> params, std::string text = "") {
